@@ -1,0 +1,62 @@
+#pragma once
+// Components: the parts a scene object is made of (its transform, behaviours, colliders, renderers...).
+//
+// A component is cloned with its object. Each concrete class states HOST_COMPONENT(ClassName) in its
+// body, which gives the copy; a class that holds references to other host objects lists them once in
+// VisitReferences, and cloning remaps those that point inside the cloned hierarchy to the copies.
+#include <memory>
+#include <string>
+
+#include "host/Object.h"
+
+namespace host {
+
+class SceneObject;
+class Transform;
+class Host;
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    SceneObject& Owner() const { return *owner_; }
+    bool Attached() const { return owner_ != nullptr; }
+    Transform& GetTransform() const;
+    const std::string& Name() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, on an object active in the scene, and its callbacks are flowing.
+    bool ActiveAndEnabled() const { return live_; }
+
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    virtual void VisitReferences(ReferenceVisitor&) {}
+
+protected:
+    Component() = default;
+    Component(const Component& other);
+
+    // The component comes alive in the scene (its object is active in the hierarchy and it is enabled)
+    // or stops being so. Engine components register with their systems here.
+    virtual void OnSceneEnable() {}
+    virtual void OnSceneDisable() {}
+    // The object is being destroyed; OnSceneDisable has already run if it was live.
+    virtual void OnComponentDestroyed() {}
+
+private:
+    friend class SceneObject;
+    friend class Host;
+    SceneObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool live_ = false;
+};
+
+}  // namespace host
+
+#define HOST_COMPONENT(Class)                                         \
+public:                                                               \
+    std::unique_ptr<::host::Component> Clone() const override {       \
+        return std::make_unique<Class>(*this);                        \
+    }                                                                 \
+                                                                      \
+private:

@@ -1,0 +1,107 @@
+#pragma once
+// Timed routines: C++20 coroutines driven by the host.
+//
+//   host::Routine Blink() {
+//       while (true) { Toggle(); co_await host::WaitForSeconds{0.5f}; }
+//   }
+//   StartRoutine(Blink());
+//
+// A routine runs at once, up to its first wait, when it is started; then the scheduler resumes it:
+// - WaitForSeconds{s}: in the first frame (after the current one) in which at least s seconds of
+//   scaled game time have passed since the wait began. WaitForSecondsRealtime counts unscaled time.
+// - NextFrame{}: in the next frame, after the per-frame handlers.
+// - EndOfFrame{}: at the end of this frame, after rendering (or the next one when already there).
+// - co_await handle (a RoutineHandle): when that routine ends, however it ends.
+// A routine belongs to the behaviour that started it and ends when that behaviour's object is
+// deactivated or destroyed, or when it is stopped. Waits allocate nothing: the scheduler keeps its
+// waiting lists in reused storage. An exception escaping a routine ends it and is logged with the
+// owner's object name.
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+
+namespace host {
+
+class Behaviour;
+
+struct RoutineHandle {
+    uint32_t slot = 0;
+    uint32_t serial = 0;
+    bool IsValid() const { return serial != 0; }
+    bool operator==(const RoutineHandle&) const = default;
+    // True while the routine has not ended.
+    bool IsRunning() const;
+    auto operator co_await() const;
+};
+
+class Routine {
+public:
+    struct promise_type {
+        uint32_t slot = 0;
+        std::exception_ptr error;
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { error = std::current_exception(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+    Routine& operator=(Routine&& other) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    Handle Release() {
+        Handle h = handle_;
+        handle_ = nullptr;
+        return h;
+    }
+
+private:
+    explicit Routine(Handle h) : handle_(h) {}
+    Handle handle_;
+};
+
+namespace detail {
+enum class WaitKind : uint8_t { None, NextFrame, Seconds, RealSeconds, EndOfFrame, Routine };
+void Suspend(Routine::Handle h, WaitKind kind, double seconds, RoutineHandle target = {});
+}  // namespace detail
+
+struct WaitForSeconds {
+    float seconds = 0.0f;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const { detail::Suspend(h, detail::WaitKind::Seconds, seconds); }
+    void await_resume() const noexcept {}
+};
+
+struct WaitForSecondsRealtime {
+    float seconds = 0.0f;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const { detail::Suspend(h, detail::WaitKind::RealSeconds, seconds); }
+    void await_resume() const noexcept {}
+};
+
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const { detail::Suspend(h, detail::WaitKind::NextFrame, 0.0); }
+    void await_resume() const noexcept {}
+};
+
+struct EndOfFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const { detail::Suspend(h, detail::WaitKind::EndOfFrame, 0.0); }
+    void await_resume() const noexcept {}
+};
+
+struct WaitForRoutine {
+    RoutineHandle target;
+    bool await_ready() const noexcept { return !target.IsRunning(); }
+    void await_suspend(Routine::Handle h) const { detail::Suspend(h, detail::WaitKind::Routine, 0.0, target); }
+    void await_resume() const noexcept {}
+};
+
+inline auto RoutineHandle::operator co_await() const { return WaitForRoutine{*this}; }
+
+}  // namespace host

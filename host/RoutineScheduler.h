@@ -1,0 +1,75 @@
+#pragma once
+// The host's scheduler of timed routines (see Routine.h for the rules a routine sees).
+//
+// Waiting routines sit in one of three lists: a frame list, an end-of-frame list and a time-ordered
+// heap, so a frame costs in proportion to the routines that are due, not to those alive.
+#include <cstdint>
+#include <vector>
+
+#include "host/Routine.h"
+
+namespace host {
+
+class Host;
+
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(Host& host);
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    RoutineHandle Start(Behaviour& owner, Routine routine);
+    void Stop(RoutineHandle handle);
+    void StopAll(Behaviour& owner);
+    bool IsRunning(RoutineHandle handle) const;
+    size_t RunningCount() const { return running_; }
+
+    // Frame steps, called by the host.
+    void ResumeFrameWaiters();
+    void ResumeEndOfFrameWaiters();
+
+    void Suspend(Routine::Handle h, detail::WaitKind kind, double seconds, RoutineHandle target);
+
+private:
+    struct Entry {
+        Routine::Handle handle;
+        Behaviour* owner = nullptr;
+        uint32_t serial = 0;
+        uint32_t prevOfOwner = 0, nextOfOwner = 0;
+        uint32_t firstWaiter = 0, nextWaiter = 0;
+        int64_t waitFrame = 0;
+        detail::WaitKind wait = detail::WaitKind::None;
+        bool running = false;
+        bool stopRequested = false;
+    };
+    struct Timed {
+        double due;
+        uint64_t order;
+        uint32_t slot;
+        uint32_t serial;
+        bool operator>(const Timed& o) const { return due != o.due ? due > o.due : order > o.order; }
+    };
+    struct Waiting {
+        uint32_t slot;
+        uint32_t serial;
+    };
+
+    void Resume(uint32_t slot);
+    void Finish(uint32_t slot);
+    void PushTimed(std::vector<Timed>& heap, double due, uint32_t slot);
+    void DrainTimed(std::vector<Timed>& heap, double now, int64_t frame);
+    bool Current(const Waiting& w, detail::WaitKind kind) const;
+
+    Host& host_;
+    std::vector<Entry> entries_;
+    std::vector<uint32_t> free_;
+    std::vector<Waiting> frameList_, frameSwap_;
+    std::vector<Waiting> endList_, endSwap_;
+    std::vector<Timed> timed_, realTimed_;
+    uint64_t timedOrder_ = 0;
+    uint32_t nextSerial_ = 0;
+    size_t running_ = 0;
+};
+
+}  // namespace host

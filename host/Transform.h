@@ -1,0 +1,77 @@
+#pragma once
+// Position, rotation and scale of a scene object and its place in the hierarchy.
+// World values are derived from the parent chain; the world matrix is cached and marked dirty for the
+// whole subtree whenever a local value or the parent changes.
+#include <string_view>
+#include <vector>
+
+#include "host/Component.h"
+#include "host/Math.h"
+
+namespace host {
+
+class Transform final : public Component {
+    HOST_COMPONENT(Transform)
+public:
+    Transform() = default;
+    // A copy takes the local pose only; the hierarchy is rebuilt by whoever copies.
+    Transform(const Transform& other);
+
+    Vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vec3& p);
+    Quat LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quat& q);
+    Vec3 LocalEulerDegrees() const { return ToEulerDegrees(localRotation_); }
+    void SetLocalEulerDegrees(const Vec3& d) { SetLocalRotation(FromEulerDegrees(d)); }
+    Vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(const Vec3& s);
+
+    Vec3 Position() const;
+    void SetPosition(const Vec3& p);
+    Quat Rotation() const;
+    void SetRotation(const Quat& q);
+    Vec3 EulerDegrees() const { return ToEulerDegrees(Rotation()); }
+    void SetEulerDegrees(const Vec3& d) { SetRotation(FromEulerDegrees(d)); }
+    Vec3 LossyScale() const;
+    void SetPositionAndRotation(const Vec3& p, const Quat& q);
+
+    const Mat4& LocalToWorld() const;
+    Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+    Vec3 TransformPoint(const Vec3& p) const;
+    Vec3 InverseTransformPoint(const Vec3& p) const;
+    Vec3 TransformDirection(const Vec3& d) const { return Rotation() * d; }
+    Vec3 InverseTransformDirection(const Vec3& d) const { return glm::inverse(Rotation()) * d; }
+    Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
+    Vec3 Right() const { return Rotation() * Vec3(1, 0, 0); }
+    Vec3 Up() const { return Rotation() * Vec3(0, 1, 0); }
+    void Translate(const Vec3& worldDelta) { SetPosition(Position() + worldDelta); }
+    void LookAt(const Vec3& target, const Vec3& up = Vec3(0, 1, 0));
+
+    Transform* Parent() const { return parent_; }
+    // keepWorldPose: the object stays where it is in the world (its local values change); otherwise
+    // its local values are kept and it moves with the new parent.
+    void SetParent(Transform* parent, bool keepWorldPose = true);
+    size_t ChildCount() const { return children_.size(); }
+    Transform* Child(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+    const std::vector<Transform*>& Children() const { return children_; }
+    Transform& Root();
+    bool IsChildOf(const Transform& other) const;
+    size_t SiblingIndex() const;
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    // A descendant by name, or by a path of names separated by '/'.
+    Transform* Find(std::string_view path) const;
+
+private:
+    friend class Host;
+    void MarkDirty();
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_{kIdentity};
+    Vec3 localScale_{1.0f};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    mutable Mat4 world_{1.0f};
+    mutable bool dirty_ = true;
+};
+
+}  // namespace host
