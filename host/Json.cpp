@@ -1,0 +1,53 @@
+#include "host/Json.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace host {
+
+std::optional<JsonValue> Json::Parse(std::string_view text, std::string* error) {
+    try {
+        return JsonValue::parse(text.begin(), text.end());
+    } catch (const JsonValue::parse_error& e) {
+        if (error) *error = e.what();
+        return std::nullopt;
+    }
+}
+
+std::optional<JsonValue> Json::ReadFile(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = path + ": cannot be opened";
+        return std::nullopt;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    std::string inner;
+    auto j = Parse(ss.str(), &inner);
+    if (!j && error) *error = path + ": " + inner;
+    return j;
+}
+
+bool Json::WriteFile(const std::string& path, const JsonValue& value, bool prettyPrint, std::string* error) {
+    const std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            if (error) *error = path + ": cannot be written";
+            return false;
+        }
+        out << (prettyPrint ? value.dump(4) : value.dump()) << '\n';
+        if (!out) {
+            if (error) *error = path + ": write failed";
+            return false;
+        }
+    }
+    // Replace in one step so a crash mid-write never leaves a half file behind.
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        if (error) *error = path + ": cannot be replaced";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace host
