@@ -78,9 +78,13 @@ private:
         } else if (attribute->Name.empty()) {
             host::Log::Error("Cannot find prefab of " + typeName);
         } else if (host::SceneObject* prefab = h.GetResources().Load(attribute->Name)) {
+            // The clone wakes only once it is the instance, so its own wake-up finds the lookup
+            // settled and runs Init without marking it to survive scene loads.
+            h.BeginBatch();
             host::SceneObject& clone = h.Instantiate(*prefab);
             SetInstance(clone.Get<T>());
             clone.SetName(typeName);
+            h.EndBatch();
             return;
         } else {
             host::Log::Error("Cannot find prefab of " + typeName + "! Put prefab of" + typeName +

@@ -1,0 +1,96 @@
+#include "host/Animator.h"
+
+#include <mutex>
+#include <unordered_map>
+
+#include "host/Host.h"
+#include "host/PlaybackSystem.h"
+#include "host/SceneObject.h"
+
+namespace host {
+
+namespace {
+std::unordered_map<int32_t, std::string>& Names() {
+    static std::unordered_map<int32_t, std::string> names;
+    return names;
+}
+std::mutex& NamesLock() {
+    static std::mutex m;
+    return m;
+}
+}  // namespace
+
+Animator::Animator(const Animator& other)
+    : Component(other),
+      speed(other.speed),
+      controller(other.controller),
+      params_(other.params_),
+      lastTrigger_(other.lastTrigger_),
+      triggerCount_(other.triggerCount_),
+      stateTime_(other.stateTime_) {}
+
+int32_t Animator::StringToHash(std::string_view name) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : name) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    const auto hash = static_cast<int32_t>(h);
+    std::lock_guard lock(NamesLock());
+    Names().try_emplace(hash, name);
+    return hash;
+}
+
+std::string Animator::NameOf(int32_t hash) {
+    std::lock_guard lock(NamesLock());
+    auto it = Names().find(hash);
+    return it != Names().end() ? it->second : std::to_string(hash);
+}
+
+Animator::Parameter* Animator::Find(int32_t hash) {
+    for (auto& p : params_)
+        if (p.hash == hash) return &p;
+    return nullptr;
+}
+const Animator::Parameter* Animator::Find(int32_t hash) const {
+    for (auto& p : params_)
+        if (p.hash == hash) return &p;
+    return nullptr;
+}
+
+void Animator::SetTrigger(int32_t hash) {
+    lastTrigger_ = hash;
+    ++triggerCount_;
+    stateTime_ = 0;
+}
+
+void Animator::ResetTrigger(int32_t hash) {
+    if (lastTrigger_ == hash) lastTrigger_ = 0;
+}
+
+void Animator::SetBool(int32_t hash, bool value) { SetFloat(hash, value ? 1.0f : 0.0f); }
+bool Animator::GetBool(int32_t hash) const { return GetFloat(hash) != 0.0f; }
+
+void Animator::SetFloat(int32_t hash, float value) {
+    if (Parameter* p = Find(hash))
+        p->value = value;
+    else
+        params_.push_back({hash, value});
+}
+
+float Animator::GetFloat(int32_t hash) const {
+    const Parameter* p = Find(hash);
+    return p ? p->value : 0.0f;
+}
+
+void Animator::Advance(float dt) {
+    if (dt > 0) stateTime_ += dt * speed;
+}
+
+void Animator::OnSceneEnable() { Owner().GetHost().GetSystem<PlaybackSystem>().Add(*this); }
+
+void Animator::OnSceneDisable() {
+    if (auto* s = Owner().GetHost().FindSystem<PlaybackSystem>()) s->Remove(*this);
+}
+
+}  // namespace host

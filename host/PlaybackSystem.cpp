@@ -1,0 +1,41 @@
+#include "host/PlaybackSystem.h"
+
+#include "host/Animator.h"
+#include "host/Host.h"
+#include "host/ParticleSystem.h"
+#include "host/SoundSource.h"
+
+namespace host {
+
+template <class T>
+void PlaybackSystem::AddTo(std::vector<T*>& list, T& item) {
+    if (item.slot_ != SIZE_MAX) return;
+    item.slot_ = list.size();
+    list.push_back(&item);
+}
+template <class T>
+void PlaybackSystem::RemoveFrom(std::vector<T*>& list, T& item) {
+    const size_t i = item.slot_;
+    if (i >= list.size() || list[i] != &item) return;
+    list[i] = list.back();
+    list[i]->slot_ = i;
+    list.pop_back();
+    item.slot_ = SIZE_MAX;
+}
+
+void PlaybackSystem::Add(ParticleSystem& p) { AddTo(particles_, p); }
+void PlaybackSystem::Remove(ParticleSystem& p) { RemoveFrom(particles_, p); }
+void PlaybackSystem::Add(SoundSource& s) { AddTo(sounds_, s); }
+void PlaybackSystem::Remove(SoundSource& s) { RemoveFrom(sounds_, s); }
+void PlaybackSystem::Add(Animator& a) { AddTo(animators_, a); }
+void PlaybackSystem::Remove(Animator& a) { RemoveFrom(animators_, a); }
+
+void PlaybackSystem::AfterRoutines(float dt) {
+    // Nothing here calls game code, so the lists cannot change while they are walked.
+    for (ParticleSystem* p : particles_) p->Simulate(dt);
+    const float unscaled = host_.UnscaledDeltaTime();
+    for (SoundSource* s : sounds_) s->Advance(unscaled);
+    for (Animator* a : animators_) a->Advance(dt);
+}
+
+}  // namespace host
