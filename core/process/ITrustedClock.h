@@ -1,0 +1,17 @@
+#pragma once
+// A clock the game can trust more than the device's own: the current local date-time, corrected so
+// that changing the device clock while the game is paused does not move time. Processes read it
+// through TrustedClock, so tests can put a clock of their own in its place.
+#include <chrono>
+
+namespace Kestrel::Core::Runtime::Process {
+
+class ITrustedClock {
+public:
+    using DateTime = std::chrono::local_time<std::chrono::microseconds>;
+
+    virtual ~ITrustedClock() = default;
+    virtual DateTime Now() const = 0;
+};
+
+}  // namespace Kestrel::Core::Runtime::Process
