@@ -1,5 +1,6 @@
 #include "game/data/GameDataLoader.h"
 
+#include <charconv>
 #include <fstream>
 #include <map>
 #include <set>
@@ -17,6 +18,12 @@ std::string Join(const std::string& dir, const char* file) {
 
 std::string Idx(const std::string& base, std::size_t i) { return base + "[" + std::to_string(i) + "]"; }
 
+std::string Num(float v) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+
 class Checker {
 public:
     Checker(std::vector<DataProblem>& out, std::string file) : out_(out), file_(std::move(file)) {}
@@ -25,10 +32,10 @@ public:
         if (value < min) Fail(where, std::to_string(value) + " is below " + std::to_string(min) + ": " + why);
     }
     void Above0(const std::string& where, float value, const char* why) {
-        if (!(value > 0)) Fail(where, std::to_string(value) + " must be above 0: " + why);
+        if (!(value > 0)) Fail(where, Num(value) + " must be above 0: " + why);
     }
     void NotNegative(const std::string& where, float value) {
-        if (value < 0) Fail(where, std::to_string(value) + " must not be negative");
+        if (value < 0) Fail(where, Num(value) + " must not be negative");
     }
 
 private:
@@ -177,6 +184,12 @@ void CheckScene(const GameDataSet& d, Checker c) {
     if (d.SceneLayout.Lanes.empty()) c.Fail("Lanes", "the scene has no lane for monsters to stand on");
 }
 
+void CheckSprites(const GameDataSet& d, Checker c) {
+    if (d.SpriteCollections.mat_monster.size() < 2)
+        c.Fail("mat_monster", std::to_string(d.SpriteCollections.mat_monster.size()) +
+                                  " materials: monsters need two, the living and the dead");
+}
+
 }  // namespace
 
 namespace game_data_detail {
@@ -265,6 +278,7 @@ std::vector<DataProblem> GameDataLoader::Validate(const GameDataSet& data, const
     CheckWeapons(data, Checker(problems, Join(dataDir, WeaponFile)));
     CheckPlayer(data, Checker(problems, Join(dataDir, PlayerFile)));
     CheckScene(data, Checker(problems, Join(dataDir, SceneFile)));
+    CheckSprites(data, Checker(problems, Join(dataDir, SpriteFile)));
     return problems;
 }
 
@@ -275,6 +289,7 @@ std::optional<GameDataSet> GameDataLoader::Load(const std::string& dataDir, std:
     ok = ReadDataFile(Join(dataDir, WeaponFile), data.WeaponData, problems) && ok;
     ok = ReadDataFile(Join(dataDir, PlayerFile), data.PlayerProfile, problems) && ok;
     ok = ReadDataFile(Join(dataDir, SceneFile), data.SceneLayout, problems) && ok;
+    ok = ReadDataFile(Join(dataDir, SpriteFile), data.SpriteCollections, problems) && ok;
     // Cross checks on a half-read set would only repeat the reading errors in other words.
     if (!ok) return std::nullopt;
     auto found = Validate(data, dataDir);

@@ -25,6 +25,7 @@ public:
     static constexpr const char* WeaponFile = "tables/WeaponData.json";
     static constexpr const char* SceneFile = "scene.json";
     static constexpr const char* PlayerFile = "player.json";
+    static constexpr const char* SpriteFile = "SpriteCollection.json";
 
     // Reads every file under dataDir and checks the whole set. Returns empty when anything is wrong,
     // with every problem found appended to problems.

@@ -3,6 +3,7 @@
 #include "game/data/LevelData.h"
 #include "game/data/MonsterData.h"
 #include "game/data/SceneLayout.h"
+#include "game/data/SpriteCollections.h"
 #include "game/data/WeaponData.h"
 #include "game/flow/PlayerProfile.h"
 
@@ -12,4 +13,5 @@ struct GameDataSet {
     ::WeaponData WeaponData;
     ::PlayerProfile PlayerProfile;  // the starting progress and weapon profiles
     ::SceneLayout SceneLayout;
+    ::SpriteCollections SpriteCollections;
 };

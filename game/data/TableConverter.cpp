@@ -1,6 +1,7 @@
 #include "game/data/TableConverter.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <ostream>
 
@@ -27,7 +28,8 @@ std::string AtRow(const std::string& path, const RawCsv<Row>& csv, const TableCo
 
 // Reads one raw table and runs its conversion; false (with the problem) when either fails.
 template <class Row, class Read, class Convert>
-bool ConvertOne(const std::string& path, Read read, Convert convert, std::vector<std::string>& problems) {
+bool ConvertOne(const std::string& path, Read read, Convert convert, std::vector<std::string>& problems,
+                std::vector<int>& lines) {
     std::string text;
     if (!game_data_detail::ReadText(path, text)) {
         problems.push_back(path + ": the file is missing or cannot be read");
@@ -46,6 +48,7 @@ bool ConvertOne(const std::string& path, Read read, Convert convert, std::vector
                            e.Problem());
         return false;
     }
+    lines = csv.lines;
     try {
         convert(csv.rows);
     } catch (const TableConversionError& e) {
@@ -55,6 +58,41 @@ bool ConvertOne(const std::string& path, Read read, Convert convert, std::vector
     return true;
 }
 
+// The raw row (0-based) a converted value came from, -1 when the path names none: the conversion
+// keeps row order, so spawn rows can be counted back, and a type's k-th entry is its k-th row.
+int RawRowOf(const GameDataSet& d, const RawMonsterData& monsters, const RawWeaponData& weapons,
+             const DataProblem& p) {
+    unsigned a = 0, b = 0, c = 0;
+    char name[32] = {};
+    int used = 0;
+    if (std::sscanf(p.Where.c_str(), "Level[%u].WaveInfors[%u]%n", &a, &b, &used) == 2 && used > 0) {
+        if (std::sscanf(p.Where.c_str() + used, ".WaveIndi[%u]", &c) != 1) c = 0;
+        const auto& levels = d.LevelData.Level;
+        if (a >= levels.size() || b >= levels[a].WaveInfors.size()) return -1;
+        int row = 0;
+        for (unsigned i = 0; i <= a; ++i)
+            for (unsigned j = 0; j < levels[i].WaveInfors.size() && (i < a || j < b); ++j)
+                row += static_cast<int>(levels[i].WaveInfors[j].WaveIndi.size());
+        return row + static_cast<int>(c);
+    }
+    auto grouped = [&](const auto& rows, const char* format, auto keyOf) {
+        if (std::sscanf(p.Where.c_str(), format, name, &c) != 2) return -1;
+        unsigned seen = 0;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const auto key = keyOf(rows[i].Type);
+            if (key && EnumName(*key) == name && seen++ == c) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    if (p.Where.starts_with("Monster."))
+        return grouped(monsters.rawMonsters, "Monster.%31[^.].MonsterIndie[%u]",
+                       [](const std::string& t) { return EnumFromName<MonsterType>(t, true); });
+    if (p.Where.starts_with("Weapon."))
+        return grouped(weapons.rawWeapons, "Weapon.%31[^.].WeaponIndis[%u]",
+                       [](const std::string& t) { return EnumFromName<WeaponType>(t, true); });
+    return -1;
+}
+
 }  // namespace
 
 std::optional<GameDataSet> TableConverter::Convert(const std::string& dataDir, std::vector<std::string>& problems) {
@@ -62,6 +100,7 @@ std::optional<GameDataSet> TableConverter::Convert(const std::string& dataDir, s
     RawLevelDataData rawLevels;
     RawMonsterData rawMonsters;
     RawWeaponData rawWeapons;
+    std::vector<int> levelLines, monsterLines, weaponLines;
     bool ok = ConvertOne<RawLevelData>(
         Join(dataDir, LevelRaw), RawTableCsv::ReadLevels,
         [&](std::vector<RawLevelData>& rows) {
@@ -69,7 +108,7 @@ std::optional<GameDataSet> TableConverter::Convert(const std::string& dataDir, s
             data.LevelData.SetRawLevelData(&rawLevels);
             data.LevelData.UpdateData();
         },
-        problems);
+        problems, levelLines);
     ok = ConvertOne<RawMonster>(
              Join(dataDir, MonsterRaw), RawTableCsv::ReadMonsters,
              [&](std::vector<RawMonster>& rows) {
@@ -77,7 +116,7 @@ std::optional<GameDataSet> TableConverter::Convert(const std::string& dataDir, s
                  data.MonsterData.SetRawMonsterData(&rawMonsters);
                  data.MonsterData.UpdateMonster();
              },
-             problems) &&
+             problems, monsterLines) &&
          ok;
     ok = ConvertOne<RawWeapon>(
              Join(dataDir, WeaponRaw), RawTableCsv::ReadWeapons,
@@ -86,7 +125,7 @@ std::optional<GameDataSet> TableConverter::Convert(const std::string& dataDir, s
                  data.WeaponData.SetRawWeaponData(&rawWeapons);
                  data.WeaponData.UpdateWeapon();
              },
-             problems) &&
+             problems, weaponLines) &&
          ok;
     // The set outlives the raw rows; the references were only for the conversion.
     data.LevelData.SetRawLevelData(nullptr);
@@ -96,11 +135,29 @@ std::optional<GameDataSet> TableConverter::Convert(const std::string& dataDir, s
     std::vector<DataProblem> found;
     ok = GameDataLoader::ReadDataFile(Join(dataDir, GameDataLoader::SceneFile), data.SceneLayout, found) && ok;
     ok = GameDataLoader::ReadDataFile(Join(dataDir, GameDataLoader::PlayerFile), data.PlayerProfile, found) && ok;
+    ok = GameDataLoader::ReadDataFile(Join(dataDir, GameDataLoader::SpriteFile), data.SpriteCollections, found) &&
+         ok;
     if (ok) {
         auto more = GameDataLoader::Validate(data, dataDir);
         found.insert(found.end(), more.begin(), more.end());
     }
-    for (const auto& p : found) problems.push_back(p.ToString());
+    for (const auto& p : found) {
+        // Designers edit the raw rows, so point at the row behind the converted value too.
+        const int row = RawRowOf(data, rawMonsters, rawWeapons, p);
+        std::string line = p.ToString();
+        const std::string levelFile = Join(dataDir, GameDataLoader::LevelFile);
+        const std::string monsterFile = Join(dataDir, GameDataLoader::MonsterFile);
+        const std::string weaponFile = Join(dataDir, GameDataLoader::WeaponFile);
+        const auto* lines = p.File == levelFile     ? &levelLines
+                            : p.File == monsterFile ? &monsterLines
+                            : p.File == weaponFile  ? &weaponLines
+                                                    : nullptr;
+        const char* raw = p.File == levelFile ? LevelRaw : p.File == monsterFile ? MonsterRaw : WeaponRaw;
+        if (lines && row >= 0 && static_cast<std::size_t>(row) < lines->size())
+            line += " (" + Join(dataDir, raw) + ":" + std::to_string((*lines)[static_cast<std::size_t>(row)]) +
+                    ", row " + std::to_string(row + 1) + ")";
+        problems.push_back(line);
+    }
     if (!ok || !found.empty()) return std::nullopt;
     return data;
 }

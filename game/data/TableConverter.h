@@ -1,7 +1,7 @@
 #pragma once
 // The designers' conversion: raw rows (data/raw/*.csv) to the converted tables (data/tables/*.json),
 // through LevelData::UpdateData, MonsterData::UpdateMonster and WeaponData::UpdateWeapon. The
-// converted set is checked with the scene layout and the player profile exactly as the game checks
+// converted set is checked with the scene layout, the player profile and the materials exactly as the game checks
 // it at start-up, and nothing is written unless all of it is sound, so a bad row never replaces
 // good tables.
 #include <iosfwd>
@@ -17,7 +17,7 @@ public:
     static constexpr const char* MonsterRaw = "raw/monsters.csv";
     static constexpr const char* WeaponRaw = "raw/weapons.csv";
 
-    // Reads and converts the raw rows under dataDir, reads the scene layout and player profile
+    // Reads and converts the raw rows under dataDir, reads the other data files
     // beside them and checks the whole set. Empty when anything is wrong; every problem found is
     // appended as one line naming the file, line, row and column (or the path in a JSON file).
     static std::optional<GameDataSet> Convert(const std::string& dataDir, std::vector<std::string>& problems);

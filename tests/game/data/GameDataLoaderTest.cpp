@@ -42,6 +42,7 @@ GameDataSet ValidSet() {
         d.PlayerProfile.WeaponProfiles.emplace_back(type, 1, t == 0 ? 1 : 20);
     }
     d.SceneLayout.Lanes = {{20, 0, -4}, {20, 0, 0}, {20, 0, 4}};
+    d.SpriteCollections.mat_monster = {{"alive", {1, 1, 1, 1}, "m"}, {"dead", {0.3f, 0.3f, 0.3f, 1}, ""}};
     return d;
 }
 
@@ -51,6 +52,7 @@ void WriteSet(const DataDir& dir, const GameDataSet& d) {
     dir.Write(GameDataLoader::WeaponFile, JsonValue(d.WeaponData).dump(2));
     dir.Write(GameDataLoader::PlayerFile, JsonValue(d.PlayerProfile).dump(2));
     dir.Write(GameDataLoader::SceneFile, JsonValue(d.SceneLayout).dump(2));
+    dir.Write(GameDataLoader::SpriteFile, JsonValue(d.SpriteCollections).dump(2));
 }
 
 TEST(GameDataLoader, LoadsAValidSetUnchanged) {
@@ -65,6 +67,7 @@ TEST(GameDataLoader, LoadsAValidSetUnchanged) {
     EXPECT_EQ(loaded->WeaponData, written.WeaponData);
     EXPECT_EQ(loaded->PlayerProfile, written.PlayerProfile);
     EXPECT_EQ(loaded->SceneLayout, written.SceneLayout);
+    EXPECT_EQ(loaded->SpriteCollections, written.SpriteCollections);
 }
 
 TEST(GameDataLoader, ShippedDataLoads) {
@@ -144,6 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "Monster.Bat.MonsterIndie[0].Range", "not a finite"},
         BadData{"FractionForInt", P, [](JsonValue& j) { j["WeaponProfiles"][1]["Power"] = 2.5; },
                 "WeaponProfiles[1].Power", "whole number"},
+        BadData{"MaterialColour", GameDataLoader::SpriteFile, [](JsonValue& j) { j["mat_monster"][1]["color"] = {1, 1}; },
+                "mat_monster[1].color", "[r, g, b, a]"},
         BadData{"LaneNotAPoint", S, [](JsonValue& j) { j["Lanes"][1] = {1, 2}; }, "Lanes[1]", "[x, y, z]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -216,6 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{"ProfileLevelWithoutStats", P, [](JsonValue& j) { j["WeaponProfiles"][1]["Level"] = 2; },
                 "WeaponProfiles[1].Level", "no Colt stats for level 2"},
         BadData{"NegativeProgress", P, [](JsonValue& j) { j["Level"] = -1; }, "Level", "below 0"},
+        BadData{"OneMaterial", GameDataLoader::SpriteFile, [](JsonValue& j) { j["mat_monster"].erase(1); },
+                "mat_monster", "the living and the dead"},
         BadData{"NoLanes", S, [](JsonValue& j) { j["Lanes"] = JsonValue::array(); }, "Lanes", "no lane"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -35,6 +35,8 @@ void WriteRaw(const DataDir& dir, const std::string& levels = kLevels, const std
     dir.Write(TableConverter::WeaponRaw, weapons);
     dir.Write(GameDataLoader::SceneFile, kScene);
     dir.Write(GameDataLoader::PlayerFile, kPlayer);
+    dir.Write(GameDataLoader::SpriteFile, R"({"mat_monster": [{"name": "a", "color": [1, 1, 1, 1]},
+                                                              {"name": "d", "color": [0, 0, 0, 1]}]})");
 }
 
 int RunCommand(const DataDir& dir, bool check, std::string* err = nullptr) {
@@ -88,7 +90,9 @@ TEST_P(TableConverterRejects, NamesFileLineRowAndColumnAndWritesNothing) {
     WriteRaw(dir, c.levels, c.monsters, c.weapons);
     std::string err;
     EXPECT_EQ(RunCommand(dir, false, &err), 1);
-    EXPECT_NE(err.find(dir.Path() + "/" + c.message), std::string::npos) << err;
+    std::string expected = dir.Path() + "/" + c.message;
+    if (auto at = expected.find("DIR"); at != std::string::npos) expected.replace(at, 3, dir.Path());
+    EXPECT_NE(err.find(expected), std::string::npos) << err;
     EXPECT_EQ(dir.Read(GameDataLoader::LevelFile) + dir.Read(GameDataLoader::MonsterFile) +
                   dir.Read(GameDataLoader::WeaponFile),
               before);
@@ -109,9 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
                kWeapons, "raw/monsters.csv:2: row 1, column 4 (Speed): 'fast' is not a number"},
         // Sound rows that break the game's limits are refused with the converted table's path.
         BadRaw{"MoreMonstersThanLanes", kLevels + "2,1,4,Zombie,1,0,0,None,50\n", kMonsters, kWeapons,
-               "tables/LevelData.json: Level[1].WaveInfors[0].WaveIndi[0].EnemyCount: 4 monsters in one row"},
+               "tables/LevelData.json: Level[1].WaveInfors[0].WaveIndi[0].EnemyCount: 4 monsters in one row but "
+               "the scene has 3 lanes (DIR/raw/levels.csv:5, row 3)"},
         BadRaw{"ZeroAttackSpeed", kLevels, kMonsters + "Bat,2,12,3.2,3,3,aoe,0,6\n", kWeapons,
-               "tables/MonsterData.json: Monster.Bat.MonsterIndie[1].AttackSpeed"},
+               "tables/MonsterData.json: Monster.Bat.MonsterIndie[1].AttackSpeed: 0 must be above 0: the "
+               "monster strikes every 1 / AttackSpeed seconds (DIR/raw/monsters.csv:4, row 3)"},
         BadRaw{"MissingFile", kLevels, kMonsters, "", "raw/weapons.csv:0: there is no header line"}),
     [](const auto& info) { return std::string(info.param.name); });
 
