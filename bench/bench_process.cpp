@@ -1,14 +1,48 @@
-// Cost of one process manager pass, reported per process.
+// Cost of one process manager pass, reported per process, with the heap allocations a pass makes
+// (allocs_per_pass: a warm pass should make none).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "core/process/ProcessManager.h"
+#include "core/process/TransformInterpolateProcess.h"
+#include "host/Host.h"
 
 using namespace Kestrel::Core::Runtime::Process;
 
 namespace {
+std::atomic<int64_t> g_allocations{0};
+}  // namespace
+
+// The counting operators pair malloc with free on purpose; GCC cannot see that they replace each other.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// Runs the timed loop and reports the allocations made inside it per pass.
+template <class Pass>
+void Run(benchmark::State& state, int64_t processes, Pass&& pass) {
+    const int64_t before = g_allocations.load();
+    for (auto _ : state) {
+        pass();
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocs_per_pass"] =
+        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+    state.SetItemsProcessed(state.iterations() * processes);
+}
 
 // The cheapest process that still does work the optimiser cannot drop.
 class Accumulate final : public Process {
@@ -34,11 +68,7 @@ void BM_PassPerRunningProcess(benchmark::State& state) {
     ProcessManager manager;
     const auto n = state.range(0);
     for (int64_t i = 0; i < n; ++i) manager.LaunchProcess(std::make_shared<Accumulate>());
-    for (auto _ : state) {
-        manager.UpdateProcesses(0.016f);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * n);
+    Run(state, n, [&] { manager.UpdateProcesses(0.016f); });
 }
 BENCHMARK(BM_PassPerRunningProcess)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 
@@ -54,13 +84,25 @@ void BM_PassPerProcessTerminatedAndChained(benchmark::State& state) {
         keep.push_back(a);
         keep.push_back(b);
     }
-    for (auto _ : state) {
-        manager.UpdateProcesses(0.016f);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * pairs);
+    Run(state, pairs, [&] { manager.UpdateProcesses(0.016f); });
 }
 BENCHMARK(BM_PassPerProcessTerminatedAndChained)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
+
+// Processes doing real work: each moves its own object's world position.
+void BM_PassPerTransformMove(benchmark::State& state) {
+    host::Host host;
+    ProcessManager manager;
+    const auto n = state.range(0);
+    for (int64_t i = 0; i < n; ++i) {
+        auto& object = host.CreateObject("mover");
+        auto p = std::make_shared<TransformInterpolateProcess>();
+        p->SetInfo(host::Ref<host::Transform>(&object.GetTransform()), host::Vec3(0), host::Vec3(1, 2, 3), 1e9f, true,
+                   0.0f, nullptr, nullptr);
+        manager.LaunchProcess(p);
+    }
+    Run(state, n, [&] { manager.UpdateProcesses(0.016f); });
+}
+BENCHMARK(BM_PassPerTransformMove)->Arg(100)->Arg(1000)->Arg(10000);
 
 }  // namespace
 

@@ -135,9 +135,17 @@ void Host::RefreshSubtree(SceneObject& o) {
     if (changed && !o.pendingWake_) Sync(o);
     if (!o.IsAlive()) return;
     // Copy: a handler may re-parent children.
-    std::vector<Transform*> children = o.transform_->children_;
-    for (Transform* c : children)
+    ChildSnapshot children(*this, *o.transform_);
+    for (Transform* c : children.Children())
         if (c->IsAlive() && c->parent_ == o.transform_) RefreshSubtree(c->Owner());
+}
+
+Host::ChildSnapshot::ChildSnapshot(Host& host, const Transform& node)
+    : host_(host),
+      children_(host.childScratchDepth_ < host.childScratch_.size() ? host.childScratch_[host.childScratchDepth_]
+                                                                    : host.childScratch_.emplace_back()) {
+    ++host_.childScratchDepth_;
+    children_.assign(node.children_.begin(), node.children_.end());
 }
 
 SceneObject& Host::CloneTree(const SceneObject& original, Transform* parent,

@@ -25,6 +25,7 @@
 // - Destroy() acts now: the objects are deactivated (routines end, OnDeactivate), OnDestroyed runs,
 //   every Ref to them turns null, and the memory is freed at step 10, so no handler runs on freed
 //   memory. DestroyAtEndOfFrame() does all of this at step 10.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -156,6 +157,21 @@ private:
     };
     enum class Phase { PhysicsStep, Update, LateUpdate };
 
+    // A node's children copied into storage reused across calls, one buffer per nesting depth, so a
+    // walk over them survives handlers that re-parent and still allocates nothing once warm.
+    class ChildSnapshot {
+    public:
+        ChildSnapshot(Host& host, const Transform& node);
+        ~ChildSnapshot() { --host_.childScratchDepth_; }
+        ChildSnapshot(const ChildSnapshot&) = delete;
+        ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+        const std::vector<Transform*>& Children() const { return children_; }
+
+    private:
+        Host& host_;
+        std::vector<Transform*>& children_;
+    };
+
     SceneObject& NewObject(std::string name, bool isTemplate, Transform* parent);
     void AddSystem(std::type_index type, std::unique_ptr<System> s);
     void OnComponentAttached(SceneObject& o, Component& c);
@@ -198,6 +214,8 @@ private:
     float delta_ = 0, unscaledDelta_ = 0, timeScale_ = 1;
     int64_t frame_ = 0;
     bool inFrame_ = false, inPhysics_ = false, destroying_ = false;
+    std::deque<std::vector<Transform*>> childScratch_;  // a deque: buffers stay put as it grows
+    size_t childScratchDepth_ = 0;
 };
 
 // Game time of the current host.

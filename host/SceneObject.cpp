@@ -53,8 +53,8 @@ void SceneObject::SendMessage(std::string_view message) {
 void SceneObject::BroadcastMessage(std::string_view message) {
     if (!IsAlive()) return;
     SendMessage(message);
-    std::vector<Transform*> children = transform_->Children();
-    for (Transform* c : children)
+    Host::ChildSnapshot children(*host_, *transform_);
+    for (Transform* c : children.Children())
         if (c->IsAlive()) c->Owner().BroadcastMessage(message);
 }
 

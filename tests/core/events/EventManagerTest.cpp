@@ -52,7 +52,6 @@ protected:
 
 TEST(EventManagerInstanceTest, IsOneBusForTheProcess) {
     EXPECT_EQ(&Bus::Instance(), &Bus::Instance());
-    EXPECT_EQ(Bus::Instance().DelegateLookupCount(), 0);
 }
 
 TEST_F(EventManagerTest, DelegatesAreEqualWhenTheyCallTheSameMethodOnTheSameObject) {

@@ -1,0 +1,322 @@
+#include "app/Frontend.h"
+
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/Png.h"
+#include "host/Log.h"
+#include "host/Random.h"
+
+namespace {
+
+constexpr double kFixedFrame = 1.0 / 60.0;
+
+std::string ReadText(const std::string& path, bool& ok) {
+    std::ifstream in(path, std::ios::binary);
+    ok = static_cast<bool>(in);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+Frontend::Frontend(AppOptions options) : options_(std::move(options)) {}
+
+Frontend::~Frontend() {
+    // GL objects go before their context.
+    text_.reset();
+    painter_.reset();
+    host_.reset();
+    if (gl_) SDL_GL_DeleteContext(gl_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlStarted_) {
+        if (TTF_WasInit()) TTF_Quit();
+        SDL_Quit();
+    }
+}
+
+Frontend::StartResult Frontend::Start(std::string& why) {
+    if (!options_.script.empty()) {
+        bool ok = false;
+        std::string text = ReadText(options_.script, ok);
+        if (!ok) {
+            why = "cannot read the input script " + options_.script;
+            return StartResult::Failed;
+        }
+        ParsedScript parsed = ParseInputScript(text, options_.script);
+        if (!parsed.error.empty()) {
+            why = parsed.error;
+            return StartResult::Failed;
+        }
+        script_.emplace(std::move(parsed.actions));
+    }
+
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        why = SDL_GetError();
+        return StartResult::NoDisplay;
+    }
+    sdlStarted_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Gatekeeper", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                               options_.height, flags);
+    if (!window_) {
+        why = SDL_GetError();
+        return StartResult::NoDisplay;
+    }
+    gl_ = SDL_GL_CreateContext(window_);
+    if (!gl_) {
+        why = SDL_GetError();
+        return StartResult::NoDisplay;
+    }
+    if (epoxy_gl_version() < 33) {
+        why = "OpenGL 3.3 is needed, this context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+              std::to_string(epoxy_gl_version() % 10);
+        return StartResult::NoDisplay;
+    }
+    // Fixed-frame runs (screenshots, scripts) go as fast as they can; the player gets vsync.
+    SDL_GL_SetSwapInterval(options_.frames > 0 ? 0 : 1);
+    SDL_SetWindowMinimumSize(window_, 320, 320);
+
+    painter_ = std::make_unique<Painter2D>();
+    text_ = std::make_unique<TextRenderer>();
+    if (!painter_->Init() || !text_->Init(GK_FONT_DIR)) {
+        why = "the 2-D renderer or the fonts did not start (see the log above)";
+        return StartResult::Failed;
+    }
+
+    host_ = std::make_unique<host::Host>();
+    if (options_.seed) host::Random::InitState(*options_.seed);
+    host_->SetRenderCallback([this] { Render(); });
+    UpdateLayout();
+    return StartResult::Ok;
+}
+
+void Frontend::UpdateLayout() {
+    SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+    // Desktop windows have no notch or system bars; the whole drawable is safe.
+    safeArea_ = {0, 0, static_cast<float>(drawableW_), static_cast<float>(drawableH_)};
+    shell_.Layout(safeArea_);
+}
+
+int Frontend::Run() {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    double scriptTime = 0;
+    int64_t frame = 0;
+    while (!quit_) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) HandleEvent(e);
+        if (quit_) break;
+
+        const auto now = Clock::now();
+        double real = std::chrono::duration<double>(now - last).count();
+        last = now;
+        if (options_.frames > 0) real = kFixedFrame;
+        frameTimer_.Add(real);
+
+        if (script_) {
+            // Script time is real time of the loop, paused or not, so a script can pause and resume.
+            scriptTime += real;
+            PlayScript(scriptTime);
+        }
+        painter_->ResetDrawCalls();
+        const float dt = control_.GameDelta(real);
+        if (!control_.Paused() && dt > 0) {
+            host_->RunFrame(dt);  // renders from inside the frame, once the state is complete
+        } else {
+            Render();
+        }
+        ++frame;
+        const bool last = options_.frames > 0 && frame >= options_.frames;
+        if (last && !options_.screenshot.empty()) pendingShots_.push_back(options_.screenshot);
+        // Read back before the swap: the back buffer's content is undefined after it.
+        for (const auto& path : pendingShots_)
+            if (!SaveScreenshot(path)) exitCode_ = 1;
+        pendingShots_.clear();
+        SDL_GL_SwapWindow(window_);
+        if (last) break;
+    }
+    return exitCode_;
+}
+
+void Frontend::PlayScript(double time) {
+    for (const ScriptAction& a : script_->Due(time)) {
+        using K = ScriptAction::Kind;
+        switch (a.kind) {
+            case K::Press: PointerDown(a.x, a.y); break;
+            case K::Move: PointerMove(a.x, a.y); break;
+            case K::Release: PointerUp(pointerX_, pointerY_); break;
+            case K::Key:
+                if (!HandleKeyName(a.text)) host::Log::Error("script: unknown key '" + a.text + "'");
+                break;
+            case K::Screenshot:
+                pendingShots_.push_back(a.text);
+                break;
+            case K::Quit: quit_ = true; break;
+        }
+    }
+}
+
+void Frontend::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND: control_.OnBackground(); break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST: control_.OnFocusLost(); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: control_.OnBackground(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: UpdateLayout(); break;
+                default: break;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat) HandleKey(e.key.keysym.sym);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION: {
+            // Touches arrive as finger events; SDL's mouse copies of them would count twice.
+            if ((e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which) == SDL_TOUCH_MOUSEID) break;
+            int ww = 1, wh = 1;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            const float sx = static_cast<float>(drawableW_) / static_cast<float>(std::max(ww, 1));
+            const float sy = static_cast<float>(drawableH_) / static_cast<float>(std::max(wh, 1));
+            const int mx = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
+            const int my = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
+            const float x = static_cast<float>(mx) * sx;
+            const float y = static_cast<float>(drawableH_) - static_cast<float>(my) * sy;
+            if (e.type == SDL_MOUSEMOTION) PointerMove(x, y);
+            else if (e.button.button == SDL_BUTTON_LEFT) (e.type == SDL_MOUSEBUTTONDOWN ? PointerDown(x, y) : PointerUp(x, y));
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            const float x = e.tfinger.x * static_cast<float>(drawableW_);
+            const float y = (1.0f - e.tfinger.y) * static_cast<float>(drawableH_);
+            if (e.type == SDL_FINGERDOWN) PointerDown(x, y);
+            else if (e.type == SDL_FINGERUP) PointerUp(x, y);
+            else PointerMove(x, y);
+            break;
+        }
+        default: break;
+    }
+}
+
+void Frontend::HandleKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_p: control_.TogglePause(); break;
+        case SDLK_f: control_.ToggleSpeed(); break;
+        case SDLK_m: control_.ToggleMute(); break;
+        case SDLK_F3: debugOverlay_ = !debugOverlay_; break;
+        case SDLK_F11: ToggleFullscreen(); break;
+        default: break;
+    }
+}
+
+bool Frontend::HandleKeyName(const std::string& name) {
+    static const std::pair<const char*, SDL_Keycode> kKeys[] = {
+        {"escape", SDLK_ESCAPE}, {"p", SDLK_p}, {"f", SDLK_f}, {"m", SDLK_m}, {"f3", SDLK_F3}, {"f11", SDLK_F11}};
+    for (auto& [n, k] : kKeys)
+        if (name == n) {
+            HandleKey(k);
+            return true;
+        }
+    return false;
+}
+
+void Frontend::ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    UpdateLayout();
+}
+
+void Frontend::PointerDown(float x, float y) {
+    pointerX_ = x;
+    pointerY_ = y;
+    switch (shell_.HitTest(x, y, control_.Paused())) {
+        case ShellOverlay::Button::Pause: control_.TogglePause(); pointerCaptured_ = true; return;
+        case ShellOverlay::Button::Resume: control_.Resume(); pointerCaptured_ = true; return;
+        case ShellOverlay::Button::Speed: control_.ToggleSpeed(); pointerCaptured_ = true; return;
+        case ShellOverlay::Button::Mute: control_.ToggleMute(); pointerCaptured_ = true; return;
+        case ShellOverlay::Button::None: break;
+    }
+    pointerDown_ = true;
+}
+
+void Frontend::PointerMove(float x, float y) {
+    pointerX_ = x;
+    pointerY_ = y;
+}
+
+void Frontend::PointerUp(float x, float y) {
+    pointerX_ = x;
+    pointerY_ = y;
+    if (pointerCaptured_) {
+        pointerCaptured_ = false;
+        return;
+    }
+    pointerDown_ = false;
+}
+
+void Frontend::Render() {
+    glViewport(0, 0, drawableW_, drawableH_);
+    glClearColor(0.35f, 0.55f, 0.78f, 1.0f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    painter_->Begin(drawableW_, drawableH_);
+    const float big = std::min(safeArea_.w, safeArea_.h) * 0.12f;
+    text_->DrawInBox(*painter_, "Gatekeeper", {0, safeArea_.h * 0.5f, safeArea_.w, big * 1.2f}, big,
+                     {1, 1, 1, 1}, 0, 0, FontFace::Bold, true);
+    stats_.frameMs = frameTimer_.AverageMs();
+    stats_.fps = stats_.frameMs > 0 ? static_cast<float>(1000.0 / stats_.frameMs) : 0.0f;
+    stats_.liveObjects = host_->LiveObjectCount();
+    stats_.width = drawableW_;
+    stats_.height = drawableH_;
+    shell_.Draw(*painter_, *text_, control_, debugOverlay_, stats_);
+    painter_->End();
+    // The overlay shows the previous frame's count: this one is still being drawn.
+    stats_.drawCalls = painter_->DrawCalls();
+}
+
+bool Frontend::SaveScreenshot(const std::string& path) {
+    RgbaImage img;
+    img.width = drawableW_;
+    img.height = drawableH_;
+    img.pixels.resize(static_cast<size_t>(img.width) * img.height * 4);
+    std::vector<uint8_t> rows(img.pixels.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL reads bottom row first; PNG rows go top first. The picture is opaque whatever alpha GL kept.
+    const size_t stride = static_cast<size_t>(img.width) * 4;
+    for (int32_t y = 0; y < img.height; ++y)
+        std::copy_n(&rows[static_cast<size_t>(img.height - 1 - y) * stride], stride, &img.pixels[y * stride]);
+    for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
+    std::string error;
+    if (!SavePng(path, img, &error)) {
+        host::Log::Error("screenshot: " + error);
+        return false;
+    }
+    host::Log::Info("screenshot: saved " + path + " (" + std::to_string(img.width) + "x" +
+                    std::to_string(img.height) + ")");
+    return true;
+}

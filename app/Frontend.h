@@ -1,0 +1,69 @@
+#pragma once
+// The window front-end: an SDL2 window with an OpenGL 3.3 core context, the frame loop that drives
+// the host with real elapsed time, the input feed, and the front-end's own controls (pause, 2x speed,
+// mute, F3 debug overlay, F11 fullscreen).
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/InputScript.h"
+#include "app/Options.h"
+#include "app/Painter2D.h"
+#include "app/PlayControl.h"
+#include "app/ShellOverlay.h"
+#include "app/TextRenderer.h"
+#include "host/Host.h"
+
+class Frontend {
+public:
+    explicit Frontend(AppOptions options);
+    ~Frontend();
+    Frontend(const Frontend&) = delete;
+    Frontend& operator=(const Frontend&) = delete;
+
+    enum class StartResult { Ok, NoDisplay, Failed };
+    // Opens the window and the GL context; why says what went wrong otherwise.
+    StartResult Start(std::string& why);
+    // Runs until the window closes, the frame count is reached or the script quits; the exit code.
+    int Run();
+
+private:
+    void HandleEvent(const SDL_Event& e);
+    void HandleKey(SDL_Keycode key);
+    bool HandleKeyName(const std::string& name);
+    void PointerDown(float x, float y);
+    void PointerMove(float x, float y);
+    void PointerUp(float x, float y);
+    void PlayScript(double time);
+    void UpdateLayout();
+    void Render();
+    bool SaveScreenshot(const std::string& path);
+    void ToggleFullscreen();
+
+    AppOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext gl_ = nullptr;
+    bool sdlStarted_ = false;
+    bool quit_ = false;
+    int exitCode_ = 0;
+
+    std::unique_ptr<host::Host> host_;
+    std::unique_ptr<Painter2D> painter_;
+    std::unique_ptr<TextRenderer> text_;
+    ShellOverlay shell_;
+    PlayControl control_;
+    FrameTimer frameTimer_;
+    FrameStats stats_;
+    bool debugOverlay_ = false;
+    std::optional<ScriptPlayer> script_;
+    std::vector<std::string> pendingShots_;
+
+    int32_t drawableW_ = 0, drawableH_ = 0;
+    PixelRect safeArea_{};
+    // A press that began on the front-end's controls belongs to them until it is released.
+    bool pointerCaptured_ = false;
+    bool pointerDown_ = false;
+    float pointerX_ = 0, pointerY_ = 0;
+};

@@ -1,0 +1,106 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseSize(const std::string& text, int32_t& w, int32_t& h) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0;
+}
+
+}  // namespace
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args) {
+    ParsedOptions r;
+    AppOptions& o = r.options;
+#ifdef GK_DATA_DIR
+    o.dataDir = GK_DATA_DIR;
+#endif
+    o.args = args;
+    for (const auto& a : args)
+        if (a == "--headless") o.headless = true;
+    // The headless runner owns its own options; we only route the command line to it.
+    if (o.headless) return r;
+
+    auto fail = [&](std::string message) {
+        r.error = "gatekeeper: " + std::move(message) + " (try --help)";
+        return r;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--hand-cursor") {
+            o.handCursor = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--no-save") {
+            o.noSave = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--debug-lines") {
+            o.debugLines = true;
+        } else if (a == "--level" || a == "--wave") {
+            int32_t n = 0;
+            if (!value(v)) return fail("option " + a + " needs a value");
+            if (!ParseNumber(v, n) || n < 1) return fail("option " + a + " needs a number from 1, got '" + v + "'");
+            (a == "--level" ? o.level : o.wave) = n;
+        } else if (a == "--seed") {
+            uint64_t n = 0;
+            if (!value(v)) return fail("option --seed needs a value");
+            if (!ParseNumber(v, n)) return fail("option --seed needs a whole number, got '" + v + "'");
+            o.seed = n;
+        } else if (a == "--frames") {
+            if (!value(v)) return fail("option --frames needs a value");
+            if (!ParseNumber(v, o.frames) || o.frames < 1)
+                return fail("option --frames needs a number from 1, got '" + v + "'");
+        } else if (a == "--size") {
+            if (!value(v)) return fail("option --size needs a value");
+            if (!ParseSize(v, o.width, o.height)) return fail("option --size needs WIDTHxHEIGHT, got '" + v + "'");
+        } else if (a == "--data" || a == "--screenshot" || a == "--script") {
+            if (!value(v) || v.empty()) return fail("option " + a + " needs a value");
+            (a == "--data" ? o.dataDir : a == "--screenshot" ? o.screenshot : o.script) = v;
+        } else {
+            return fail("unknown option '" + a + "'");
+        }
+    }
+    // A screenshot of the very first frame shows nothing settled yet; give the scene a second.
+    if (!o.screenshot.empty() && o.frames == 0) o.frames = 60;
+    return r;
+}
+
+const char* OptionsHelp() {
+    return "usage: gatekeeper [options]\n"
+           "  --level N           start at level N (from 1) instead of the saved progress\n"
+           "  --wave N            start at wave N (from 1) of that level\n"
+           "  --seed N            seed the shared random generator\n"
+           "  --data DIR          designer data folder (default: the source tree's data/)\n"
+           "  --hand-cursor       show the hand cursor that mirrors the finger\n"
+           "  --autoplay          let the built-in player play\n"
+           "  --no-save           neither read nor write the progress file\n"
+           "  --size WxH          window size (portrait sizes work too), default 1280x720\n"
+           "  --fullscreen        start fullscreen (F11 toggles)\n"
+           "  --debug-lines       draw the debug line layer\n"
+           "  --screenshot FILE   render offscreen, save the last frame as a PNG and quit\n"
+           "  --frames N          run N frames of 1/60 s, then quit (default 60 with --screenshot)\n"
+           "  --script FILE       play timed input lines: at <s> tap|press|move X Y, release,\n"
+           "                      drag X1 Y1 X2 Y2 <s>, key <name>, screenshot FILE (pixels, y up)\n"
+           "  --headless ...      run without a window (the headless runner's own options follow)\n"
+           "  --help              this text\n"
+           "keys: Escape pause, F 2x speed, M mute, F3 debug overlay, F11 fullscreen\n";
+}

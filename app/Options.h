@@ -1,0 +1,42 @@
+#pragma once
+// Command-line options of the gatekeeper binary.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct AppOptions {
+    bool help = false;
+    // Hand the whole command line to the headless runner instead of opening a window.
+    bool headless = false;
+    // Level and wave as the player counts them (from 1); empty keeps the saved progress.
+    std::optional<int32_t> level;
+    std::optional<int32_t> wave;
+    std::optional<uint64_t> seed;
+    std::string dataDir;
+    bool handCursor = false;
+    bool autoplay = false;
+    bool noSave = false;
+    bool fullscreen = false;
+    bool debugLines = false;
+    // Window size in screen coordinates; portrait sizes (taller than wide) are fine.
+    int32_t width = 1280;
+    int32_t height = 720;
+    // Render offscreen, save the last frame as a PNG and quit.
+    std::string screenshot;
+    // Frames to run before quitting (0 = until the window closes). Frames in this mode advance a
+    // fixed 1/60 s each, so a run is the same every time.
+    int32_t frames = 0;
+    // Timed input lines played into the window ("at <seconds> <action> ...").
+    std::string script;
+    // Everything as given, for the headless runner.
+    std::vector<std::string> args;
+};
+
+struct ParsedOptions {
+    AppOptions options;
+    std::string error;  // empty when the command line was fine
+};
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args);
+const char* OptionsHelp();

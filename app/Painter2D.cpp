@@ -1,0 +1,130 @@
+#include "app/Painter2D.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec2 aHalf;
+layout(location = 5) in float aRadius;
+uniform vec2 uScreen;
+out vec2 vUv; out vec4 vColor; out vec2 vLocal; flat out vec2 vHalf; flat out float vRadius;
+void main() {
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    vUv = aUv; vColor = aColor; vLocal = aLocal; vHalf = aHalf; vRadius = aRadius;
+})";
+
+const char* kFragment = R"(#version 330 core
+in vec2 vUv; in vec4 vColor; in vec2 vLocal; flat in vec2 vHalf; flat in float vRadius;
+uniform sampler2D uTex;
+out vec4 outColor;
+void main() {
+    vec4 c = texture(uTex, vUv) * vColor;
+    if (vRadius > 0.0) {
+        vec2 q = abs(vLocal) - vHalf + vRadius;
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vRadius;
+        c.a *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    if (c.a <= 0.0) discard;
+    outColor = c;
+})";
+
+}  // namespace
+
+bool Painter2D::Init() {
+    if (!program_.Build("2d", kVertex, kFragment)) return false;
+    uScreen_ = program_.Uniform("uScreen");
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const GLsizei stride = sizeof(Vertex);
+    auto attr = [&](GLuint index, GLint n, size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+    };
+    attr(0, 2, offsetof(Vertex, x));
+    attr(1, 2, offsetof(Vertex, u));
+    attr(2, 4, offsetof(Vertex, r));
+    attr(3, 2, offsetof(Vertex, lx));
+    attr(4, 2, offsetof(Vertex, hx));
+    attr(5, 1, offsetof(Vertex, radius));
+    glBindVertexArray(0);
+
+    const uint32_t white = 0xffffffffu;
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return true;
+}
+
+Painter2D::~Painter2D() {
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (white_) glDeleteTextures(1, &white_);
+}
+
+void Painter2D::Begin(int32_t width, int32_t height) {
+    program_.Use();
+    glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(program_.Uniform("uTex"), 0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    vertices_.clear();
+    texture_ = white_;
+}
+
+void Painter2D::End() { Flush(); }
+
+void Painter2D::Flush() {
+    if (vertices_.empty()) return;
+    program_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    glBindVertexArray(0);
+    ++drawCalls_;
+    vertices_.clear();
+}
+
+void Painter2D::Rect(const PixelRect& r, const host::Color& c, float radius) {
+    Image(r, white_, {0, 0, 1, 1}, c, radius);
+}
+
+void Painter2D::Image(const PixelRect& r, GLuint texture, host::Vec4 uv, const host::Color& tint, float radius) {
+    const host::Vec2 corners[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+    Quad(corners, texture, uv, tint, {r.w, r.h}, radius);
+}
+
+void Painter2D::Quad(const host::Vec2 corners[4], GLuint texture, host::Vec4 uv, const host::Color& c,
+                     host::Vec2 size, float radius) {
+    if (c.a <= 0.0f) return;
+    if (texture == 0) texture = white_;
+    if (texture != texture_) {
+        Flush();
+        texture_ = texture;
+    }
+    const float hx = size.x * 0.5f, hy = size.y * 0.5f;
+    radius = std::min(radius, std::min(hx, hy));
+    // uv.y (v0) belongs to the top edge, the image's first row.
+    const Vertex v[4] = {
+        {corners[0].x, corners[0].y, uv.x, uv.w, c.r, c.g, c.b, c.a, -hx, -hy, hx, hy, radius},
+        {corners[1].x, corners[1].y, uv.z, uv.w, c.r, c.g, c.b, c.a, hx, -hy, hx, hy, radius},
+        {corners[2].x, corners[2].y, uv.z, uv.y, c.r, c.g, c.b, c.a, hx, hy, hx, hy, radius},
+        {corners[3].x, corners[3].y, uv.x, uv.y, c.r, c.g, c.b, c.a, -hx, hy, hx, hy, radius},
+    };
+    vertices_.insert(vertices_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+}

@@ -1,0 +1,70 @@
+#pragma once
+// Text through SDL2_ttf: UTF-8 strings drawn from a glyph cache. Each glyph of each face and pixel
+// size is rasterised once into an atlas page and drawn as a quad after that, so a label that changes
+// every frame (a counter, the frame time) costs no rasterising.
+#include <SDL_ttf.h>
+#include <epoxy/gl.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "app/Painter2D.h"
+#include "host/Math.h"
+
+// Code points of a UTF-8 string; a malformed sequence gives U+FFFD and decoding goes on after it.
+std::u32string DecodeUtf8(std::string_view text);
+
+enum class FontFace : uint8_t { Regular, Bold };
+
+class TextRenderer {
+public:
+    TextRenderer() = default;
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    // Opens the fonts of a folder (DejaVuSans.ttf and DejaVuSans-Bold.ttf); false with a log line when
+    // they are missing.
+    bool Init(const std::string& fontDir);
+
+    // Width of one line and the height of the font's line box, in pixels.
+    host::Vec2 Measure(std::string_view utf8, float pixelSize, FontFace face = FontFace::Bold);
+    // One line with its baseline at y, starting at x.
+    void Draw(Painter2D& painter, std::string_view utf8, float x, float baseline, float pixelSize,
+              const host::Color& color, FontFace face = FontFace::Bold);
+    // Lines split at '\n', aligned in box: align -1 left / bottom, 0 centre, 1 right / top.
+    void DrawInBox(Painter2D& painter, std::string_view utf8, const PixelRect& box, float pixelSize,
+                   const host::Color& color, int32_t alignX = 0, int32_t alignY = 0, FontFace face = FontFace::Bold,
+                   bool shadow = false);
+
+    size_t CachedGlyphs() const { return glyphs_.size(); }
+
+private:
+    struct Glyph {
+        GLuint texture = 0;
+        host::Vec4 uv{0};
+        float width = 0, height = 0;  // of the rasterised cell, pixels
+        float advance = 0;
+    };
+    struct Font {
+        TTF_Font* font = nullptr;
+        float ascent = 0, descent = 0, lineSkip = 0;
+    };
+    struct Page {
+        GLuint texture = 0;
+        int32_t x = 0, y = 0, rowHeight = 0;
+    };
+    Font* GetFont(FontFace face, int32_t size);
+    const Glyph* GetGlyph(FontFace face, int32_t size, char32_t cp);
+    bool Place(int32_t w, int32_t h, Page*& page, int32_t& x, int32_t& y);
+
+    static constexpr int32_t kPageSize = 1024;
+    std::string paths_[2];
+    std::map<std::pair<int32_t, int32_t>, Font> fonts_;
+    std::map<std::tuple<int32_t, int32_t, char32_t>, Glyph> glyphs_;
+    std::vector<Page> pages_;
+};

@@ -1,0 +1,16 @@
+#pragma once
+#include "host/Collider.h"
+
+namespace host {
+
+class BoxCollider final : public Collider {
+    HOST_COMPONENT(BoxCollider)
+public:
+    Vec3 size{1.0f};  // local size, scaled by the object
+
+    BoxCollider() = default;
+    BoxCollider(const BoxCollider&) = default;
+    Shape WorldShape() const override;
+};
+
+}  // namespace host

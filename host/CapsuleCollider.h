@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+
+#include "host/Collider.h"
+
+namespace host {
+
+// A cylinder with hemispherical ends along one local axis; height includes the ends.
+class CapsuleCollider final : public Collider {
+    HOST_COMPONENT(CapsuleCollider)
+public:
+    enum class Axis : uint8_t { X = 0, Y = 1, Z = 2 };
+    float radius = 0.5f;
+    float height = 2.0f;
+    Axis direction = Axis::Y;
+
+    CapsuleCollider() = default;
+    CapsuleCollider(const CapsuleCollider&) = default;
+    Shape WorldShape() const override;
+};
+
+}  // namespace host

@@ -1,0 +1,56 @@
+#pragma once
+// The base of every collider. A collider takes part in the physics while it is live in the scene (its
+// object active in the hierarchy and the collider enabled); its layer and tag are its object's.
+//
+// Contacts: when an overlap between two live colliders begins, at least one of them a trigger and their
+// layers allowed to touch (Physics::SetLayersCollide), each side's behaviours hear OnContactBegin with
+// the other collider: those on the collider's own object, and those on the object of the nearest rigid
+// body above it when that is another object. Colliders of one rigid body never contact each other.
+// A collider that is switched off and on again starts afresh: overlaps that still hold begin again at
+// the next physics step.
+#include <cstddef>
+#include <cstdint>
+
+#include "host/Bounds.h"
+#include "host/Component.h"
+#include "host/Math.h"
+#include "host/RaycastHit.h"
+#include "host/Ray.h"
+#include "host/Shape.h"
+
+namespace host {
+
+class RigidBody;
+
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    Vec3 center{0.0f};  // local offset of the volume
+
+    ~Collider() override;
+
+    virtual Shape WorldShape() const = 0;
+    Bounds WorldBounds() const { return WorldShape().ComputeBounds(); }
+    // The nearest rigid body on this object or above it, or null.
+    RigidBody* AttachedRigidBody() const;
+    int32_t Layer() const;
+    // Casts against this collider alone, whatever its layer.
+    bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const;
+
+protected:
+    Collider() = default;
+    Collider(const Collider& other);
+
+    void OnSceneEnable() override;
+    void OnSceneDisable() override;
+
+    // World-space frame of the collider's object: position, unit axes and the scale along each.
+    void WorldFrame(Vec3& origin, Vec3 axes[3], Vec3& scale) const;
+
+private:
+    friend class PhysicsWorld;
+    uint32_t serial_ = 0;  // changes each time the collider comes alive; 0 while it is not
+    size_t slot_ = SIZE_MAX;
+};
+
+}  // namespace host

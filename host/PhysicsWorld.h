@@ -1,0 +1,121 @@
+#pragma once
+// The physics of one host: registered rigid bodies and colliders, the layer collision matrix, ray
+// casts and the contact pass. At each physics step (after the behaviours' OnPhysicsStep) bodies move
+// by their velocity, then the overlaps are found and the contacts that began are delivered.
+//
+// Broad phase: every live collider's world bounds go into a uniform grid (cell size from the
+// colliders' mean size unless set), bucketed by a counting sort over a hashed cell index; each pair
+// is examined once, in the lowest cell the two share. Colliders too large for the grid (a ground or a
+// hit plane under the whole field) are checked against everyone directly. A contact pass therefore
+// costs about the number of colliders plus the number of close pairs, and allocates nothing once its
+// buffers have grown. Ray casts walk the colliders once, so each costs one pass over them.
+//
+// Contacts are keyed by the colliders' serials, which change whenever a collider comes alive, so a
+// collider switched off and on again (even within one step) begins all its overlaps afresh.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "host/Bounds.h"
+#include "host/Ray.h"
+#include "host/RaycastHit.h"
+#include "host/Shape.h"
+#include "host/System.h"
+
+namespace host {
+
+class Collider;
+class RigidBody;
+
+class PhysicsWorld final : public System {
+public:
+    struct Settings {
+        float cellSize = 0;           // 0: chosen at each pass from the colliders' mean size
+        int32_t maxCellsPerCollider = 64;  // beyond this a collider is checked against all others
+    };
+
+    explicit PhysicsWorld(Host& host);
+
+    void PhysicsStep(float dt) override;
+    // The matrix belongs to the scene: a new scene starts with every layer touching every layer.
+    void OnSceneUnloaded() override { ResetLayerMatrix(); }
+
+    Settings& GetSettings() { return settings_; }
+
+    void SetLayersCollide(int32_t a, int32_t b, bool collide);
+    bool LayersCollide(int32_t a, int32_t b) const;
+    void ResetLayerMatrix();
+
+    // Hits nearest first; at most buffer.size() of them (the nearest ones). Returns the count.
+    int Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, std::span<RaycastHit> buffer,
+                bool hitTriggers = true) const;
+
+    // The steps of PhysicsStep, public for benchmarks and tools.
+    void MoveBodies(float dt);
+    // Finds the overlaps that hold now; returns how many began since the previous pass. They are
+    // delivered by DeliverContacts.
+    size_t FindContacts();
+    void DeliverContacts();
+
+    size_t ColliderCount() const { return colliders_.size(); }
+    size_t BodyCount() const { return bodies_.size(); }
+    // Overlapping pairs found by the last pass that may report contacts.
+    size_t ContactCount() const { return previous_.size(); }
+    float LastCellSize() const { return lastCellSize_; }
+
+    void Add(Collider& c);
+    void Remove(Collider& c);
+    void Add(RigidBody& b);
+    void Remove(RigidBody& b);
+
+private:
+    struct Entry {
+        Bounds bounds;
+        int32_t cell0[3];
+        int32_t cell1[3];
+        uint32_t serial;
+        int32_t layer;
+        bool trigger;
+        bool large;
+        Collider* collider;
+    };
+    struct Item {
+        int32_t x, y, z;
+        uint32_t entry;
+    };
+    struct Pair {
+        uint64_t key;
+        uint32_t a, b;  // entries, a with the lower serial
+    };
+    struct Began {
+        Collider* a;
+        Collider* b;
+        uint32_t serialA, serialB;
+    };
+
+    void Consider(uint32_t i, uint32_t j);
+    static uint32_t CellHash(int32_t x, int32_t y, int32_t z);
+
+    Settings settings_;
+    uint32_t matrix_[32];
+    std::vector<Collider*> colliders_;
+    std::vector<RigidBody*> bodies_;
+    uint32_t nextSerial_ = 0;
+
+    // Per-pass buffers, kept between passes so a steady scene allocates nothing.
+    std::vector<Entry> entries_;
+    std::vector<Shape> shapes_;
+    std::vector<uint32_t> large_;
+    std::vector<Item> items_;
+    std::vector<Item> sorted_;
+    std::vector<uint32_t> bucketStart_;
+    std::vector<Pair> current_;
+    std::vector<uint64_t> previous_;
+    std::vector<uint64_t> swap_;
+    std::vector<Began> began_;
+    std::vector<Began> delivering_;
+    float lastCellSize_ = 0;
+};
+
+}  // namespace host

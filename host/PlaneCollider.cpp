@@ -1,0 +1,15 @@
+#include "host/PlaneCollider.h"
+
+#include <cmath>
+
+namespace host {
+
+Shape PlaneCollider::WorldShape() const {
+    Vec3 origin, axes[3], scale;
+    WorldFrame(origin, axes, scale);
+    const Vec3 c = origin + axes[0] * (center.x * scale.x) + axes[1] * (center.y * scale.y) +
+                   axes[2] * (center.z * scale.z);
+    return Shape::Box(c, axes, Vec3(std::abs(size.x) * scale.x * 0.5f, 0.0f, std::abs(size.y) * scale.z * 0.5f));
+}
+
+}  // namespace host

@@ -1,0 +1,18 @@
+#pragma once
+#include "host/Collider.h"
+
+namespace host {
+
+// A flat rectangle in the object's local x-z plane, facing local +y: the ground, or a hit plane that
+// rays through the screen land on.
+class PlaneCollider final : public Collider {
+    HOST_COMPONENT(PlaneCollider)
+public:
+    Vec2 size{10.0f, 10.0f};  // local x and z extents, scaled by the object
+
+    PlaneCollider() = default;
+    PlaneCollider(const PlaneCollider&) = default;
+    Shape WorldShape() const override;
+};
+
+}  // namespace host

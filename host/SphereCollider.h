@@ -1,0 +1,16 @@
+#pragma once
+#include "host/Collider.h"
+
+namespace host {
+
+class SphereCollider final : public Collider {
+    HOST_COMPONENT(SphereCollider)
+public:
+    float radius = 0.5f;  // scaled by the object's largest scale
+
+    SphereCollider() = default;
+    SphereCollider(const SphereCollider&) = default;
+    Shape WorldShape() const override;
+};
+
+}  // namespace host

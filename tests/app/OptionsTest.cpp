@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "app/Options.h"
+
+namespace {
+ParsedOptions Parse(std::vector<std::string> args) { return ParseOptions(args); }
+}  // namespace
+
+TEST(OptionsTest, ReadsEveryOption) {
+    auto r = Parse({"--level", "2", "--wave", "3", "--seed", "77", "--data", "/tmp/d", "--hand-cursor", "--autoplay",
+                    "--no-save", "--size", "720x1280", "--screenshot", "a.png", "--frames", "5", "--script", "s.txt"});
+    ASSERT_EQ(r.error, "");
+    const AppOptions& o = r.options;
+    EXPECT_EQ(o.level, 2);
+    EXPECT_EQ(o.wave, 3);
+    EXPECT_EQ(o.seed, 77u);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_TRUE(o.handCursor && o.autoplay && o.noSave);
+    EXPECT_EQ(o.width, 720);
+    EXPECT_EQ(o.height, 1280);
+    EXPECT_EQ(o.screenshot, "a.png");
+    EXPECT_EQ(o.frames, 5);
+    EXPECT_EQ(o.script, "s.txt");
+}
+
+TEST(OptionsTest, ScreenshotWithoutFramesWaitsForTheSceneToSettle) {
+    EXPECT_EQ(Parse({"--screenshot", "a.png"}).options.frames, 60);
+    EXPECT_EQ(Parse({}).options.frames, 0);
+}
+
+TEST(OptionsTest, HeadlessPassesTheWholeLineThrough) {
+    // The headless runner's own options are not ours to judge.
+    auto r = Parse({"--seconds", "10", "--headless", "--events", "-"});
+    EXPECT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.args.size(), 5u);
+}
+
+TEST(OptionsTest, BadLinesNameTheOptionAndTheValue) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--level"}, "option --level needs a value"},
+        {{"--level", "zero"}, "option --level needs a number from 1, got 'zero'"},
+        {{"--wave", "0"}, "option --wave needs a number from 1, got '0'"},
+        {{"--seed", "-3"}, "option --seed needs a whole number, got '-3'"},
+        {{"--frames", "5x"}, "option --frames needs a number from 1, got '5x'"},
+        {{"--size", "720"}, "option --size needs WIDTHxHEIGHT, got '720'"},
+        {{"--screenshot"}, "option --screenshot needs a value"},
+    };
+    for (const auto& c : cases) {
+        auto r = Parse(c.args);
+        EXPECT_NE(r.error.find(c.expected), std::string::npos) << r.error;
+    }
+}

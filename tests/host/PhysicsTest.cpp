@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "host/BoxCollider.h"
+#include "host/CapsuleCollider.h"
+#include "host/Host.h"
+#include "host/Physics.h"
+#include "host/PhysicsWorld.h"
+#include "host/PlaneCollider.h"
+#include "host/Random.h"
+#include "host/RigidBody.h"
+#include "host/SphereCollider.h"
+
+using namespace host;
+
+namespace {
+
+std::vector<std::string>* g_contacts = nullptr;
+
+// Records "<own object>:<other collider's object>" for every contact it hears.
+class ContactLog : public Behaviour {
+    HOST_COMPONENT(ContactLog)
+public:
+    void OnContactBegin(Collider& other) override {
+        if (g_contacts) g_contacts->push_back(Name() + ":" + other.Name());
+    }
+};
+
+// Switches the other collider's object off when a contact begins.
+class Stomper : public Behaviour {
+    HOST_COMPONENT(Stomper)
+public:
+    void OnContactBegin(Collider& other) override { other.Owner().SetActive(false); }
+};
+
+struct PhysicsTest : ::testing::Test {
+    Host host;
+    std::vector<std::string> contacts;
+    void SetUp() override { g_contacts = &contacts; }
+    void TearDown() override { g_contacts = nullptr; }
+
+    SceneObject& Box(const std::string& name, Vec3 pos, int32_t layer, bool trigger = false, Vec3 size = Vec3(1)) {
+        auto& o = host.CreateObject(name);
+        o.SetLayer(layer);
+        o.GetTransform().SetPosition(pos);
+        auto& c = o.Add<BoxCollider>();
+        c.size = size;
+        c.isTrigger = trigger;
+        return o;
+    }
+    void Step(int n = 1) {
+        for (int i = 0; i < n; ++i) host.RunFrame(host.FixedDeltaTime());
+    }
+};
+
+}  // namespace
+
+TEST_F(PhysicsTest, RaycastReportsNearestFirstWithinMaskDistanceAndBuffer) {
+    // Created far to near so the order cannot come from creation.
+    Box("far", {0, 0, 20}, 12);
+    Box("c", {0, 0, 15}, 10);
+    Box("b", {0, 0, 10}, 11);
+    Box("a", {0, 0, 5}, 10);
+    Box("aside", {3, 0, 10}, 10);
+    const Ray ray{{0, 0, 0}, {0, 0, 2}};  // direction need not be unit
+    std::array<RaycastHit, 8> hits;
+
+    ASSERT_EQ(Physics::Raycast(ray, 100, Physics::AllLayers, hits), 4);
+    const char* names[] = {"a", "b", "c", "far"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(hits[i].collider->Name(), names[i]);
+        EXPECT_FLOAT_EQ(hits[i].distance, 4.5f + 5.0f * i);
+        EXPECT_FLOAT_EQ(hits[i].point.z, 4.5f + 5.0f * i);
+        EXPECT_EQ(hits[i].normal, Vec3(0, 0, -1));
+    }
+
+    struct Case {
+        float maxDistance;
+        uint32_t mask;
+        size_t buffer;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {100, 1u << 10, 8, {"a", "c"}},
+        {100, (1u << 10) | (1u << 12), 8, {"a", "c", "far"}},
+        {100, 1u << 13, 8, {}},
+        {12, Physics::AllLayers, 8, {"a", "b"}},
+        {4.4f, Physics::AllLayers, 8, {}},
+        {100, Physics::AllLayers, 2, {"a", "b"}},  // a full buffer keeps the nearest
+        {100, 1u << 10, 1, {"a"}},
+        {100, Physics::AllLayers, 0, {}},
+        {0, Physics::AllLayers, 8, {}},
+    };
+    for (const Case& c : cases) {
+        hits.fill(RaycastHit{});
+        const int n = Physics::Raycast(ray, c.maxDistance, c.mask, std::span(hits.data(), c.buffer));
+        std::vector<std::string> got;
+        for (int i = 0; i < n; ++i) got.push_back(hits[i].collider->Name());
+        EXPECT_EQ(got, c.expected) << "max " << c.maxDistance << " mask " << c.mask << " buffer " << c.buffer;
+    }
+    EXPECT_EQ(Physics::Raycast(Ray{{0, 0, 0}, {0, 0, 0}}, 100, Physics::AllLayers, hits), 0);
+}
+
+TEST_F(PhysicsTest, RaycastSkipsSwitchedOffCollidersTriggersOnRequestAndTheOneItStartsIn) {
+    auto& a = Box("a", {0, 0, 5}, 0);
+    auto& b = Box("b", {0, 0, 10}, 0, true);
+    Box("c", {0, 0, 15}, 0);
+    Box("around", {0, 0, 0}, 0, false, Vec3(2));
+    std::array<RaycastHit, 8> hits;
+    const Ray ray{{0, 0, 0}, {0, 0, 1}};
+    EXPECT_EQ(Physics::Raycast(ray, 100, Physics::AllLayers, hits), 3);
+    EXPECT_EQ(Physics::Raycast(ray, 100, Physics::AllLayers, hits, false), 2);
+    a.SetActive(false);
+    b.Get<BoxCollider>()->SetEnabled(false);
+    ASSERT_EQ(Physics::Raycast(ray, 100, Physics::AllLayers, hits), 1);
+    EXPECT_EQ(hits[0].collider->Name(), "c");
+}
+
+TEST_F(PhysicsTest, EachShapeReportsItsEntryPointAndNormal) {
+    auto& sphere = host.CreateObject("sphere");
+    sphere.GetTransform().SetPosition({0, 0, 10});
+    sphere.GetTransform().SetLocalScale({1, 3, 1});  // the largest scale sets the radius
+    sphere.Add<SphereCollider>().radius = 1;
+
+    auto& capsule = host.CreateObject("capsule");
+    capsule.GetTransform().SetPosition({10, 0, 0});
+    auto& cap = capsule.Add<CapsuleCollider>();
+    cap.radius = 0.5f;
+    cap.height = 4;
+
+    auto& turned = host.CreateObject("turned");
+    turned.GetTransform().SetPosition({0, 0, -10});
+    turned.GetTransform().SetEulerDegrees({0, 45, 0});
+    turned.Add<BoxCollider>().size = Vec3(2);
+
+    auto& plane = host.CreateObject("plane");
+    plane.GetTransform().SetPosition({0, -5, 0});
+    plane.Add<PlaneCollider>().size = {100, 100};
+
+    struct Case {
+        Ray ray;
+        const char* name;
+        float distance;
+        Vec3 normal;
+    };
+    const float diag = std::sqrt(2.0f);
+    const Case cases[] = {
+        {{{0, 0, 0}, {0, 0, 1}}, "sphere", 7, {0, 0, -1}},
+        {{{0, 1.5f, 0}, {1, 0, 0}}, "capsule", 9.5f, {-1, 0, 0}},  // side of the cylinder
+        {{{10, 10, 0}, {0, -1, 0}}, "capsule", 8, {0, 1, 0}},      // top cap: 0 + (2 - 0.5) + 0.5
+        // Half a unit to the right of the edge the turned cube shows the ray: its forward face.
+        {{{0.5f, 0, 0}, {0, 0, -1}}, "turned", 10 - (diag - 0.5f), glm::normalize(Vec3(1, 0, 1))},
+        {{{3, 0, 3}, {0, -1, 0}}, "plane", 5, {0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(c.ray, hit, 100)) << c.name;
+        EXPECT_EQ(hit.collider->Name(), c.name);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << c.name;
+        EXPECT_NEAR(glm::length(hit.normal - c.normal), 0.0f, 1e-4f) << c.name;
+    }
+}
+
+TEST_F(PhysicsTest, BodiesMoveByVelocityAtEachPhysicsStep) {
+    auto& o = host.CreateObject("walker");
+    auto& body = o.Add<RigidBody>();
+    body.velocity = {-2, 0, 0};
+    host.RunFrame(0.1f);  // five steps of 0.02
+    EXPECT_NEAR(o.GetTransform().Position().x, -0.2f, 1e-5f);
+    body.isKinematic = true;
+    host.RunFrame(0.1f);
+    EXPECT_NEAR(o.GetTransform().Position().x, -0.2f, 1e-5f);
+}
+
+TEST_F(PhysicsTest, ContactBeginsOnceAndReachesTheBodysObjectAndTheTrigger) {
+    auto& gate = Box("gate", {0, 0, 0}, 11, true);
+    gate.Add<ContactLog>();
+    auto& monster = host.CreateObject("monster");
+    monster.GetTransform().SetPosition({3, 0, 0});
+    monster.Add<ContactLog>();
+    monster.Add<RigidBody>().velocity = {-10, 0, 0};
+    auto& hitBox = host.CreateObject("hitbox", &monster.GetTransform());
+    hitBox.SetLayer(10);
+    hitBox.Add<BoxCollider>();
+    hitBox.Add<ContactLog>();
+
+    Step(10);  // the monster walks into the gate and on through it
+    std::sort(contacts.begin(), contacts.end());
+    EXPECT_EQ(contacts, (std::vector<std::string>{"gate:hitbox", "hitbox:gate", "monster:gate"}));
+}
+
+TEST_F(PhysicsTest, ABodyOnTheCollidersOwnObjectHearsTheContactOnce) {
+    Box("gate", {0, 0, 0}, 11, true);
+    auto& monster = Box("monster", {0, 0, 0}, 10);
+    monster.Add<RigidBody>();
+    monster.Add<ContactLog>();
+    Step(3);
+    EXPECT_EQ(contacts, (std::vector<std::string>{"monster:gate"}));
+}
+
+TEST_F(PhysicsTest, SwitchingOffAndOnBeginsContactsThatStillHold) {
+    auto& flame = Box("flame", {0, 0, 0}, 0, true, Vec3(4));
+    flame.Add<ContactLog>();
+    Box("m1", {1, 0, 0}, 10);
+    Box("m2", {-1, 0, 0}, 10);
+    Step(3);
+    EXPECT_EQ(contacts.size(), 2u);
+
+    contacts.clear();
+    flame.SetActive(false);  // off and at once on again, as the flamethrower does at each interval
+    flame.SetActive(true);
+    Step(3);
+    EXPECT_EQ(contacts, (std::vector<std::string>{"flame:m1", "flame:m2"}));
+
+    contacts.clear();
+    flame.Get<BoxCollider>()->SetEnabled(false);
+    Step();
+    EXPECT_TRUE(contacts.empty());
+    flame.Get<BoxCollider>()->SetEnabled(true);
+    Step(2);
+    EXPECT_EQ(contacts, (std::vector<std::string>{"flame:m1", "flame:m2"}));
+
+    // A monster walking out and back in begins again too.
+    contacts.clear();
+    auto* m1 = host.FindObject("m1");
+    m1->GetTransform().SetPosition({10, 0, 0});
+    Step();
+    m1->GetTransform().SetPosition({1, 0, 0});
+    Step();
+    EXPECT_EQ(contacts, (std::vector<std::string>{"flame:m1"}));
+}
+
+TEST_F(PhysicsTest, LayerMatrixAndSolidPairsReportNothing) {
+    Physics::SetLayersCollide(10, 10, false);
+    Box("m1", {0, 0, 0}, 10, true).Add<ContactLog>();
+    Box("m2", {0.5f, 0, 0}, 10, true).Add<ContactLog>();
+    Box("solid1", {20, 0, 0}, 0).Add<ContactLog>();
+    Box("solid2", {20.5f, 0, 0}, 0).Add<ContactLog>();
+    Box("gate", {0.2f, 0, 0}, 11, true);
+    Step(2);
+    std::sort(contacts.begin(), contacts.end());
+    EXPECT_EQ(contacts, (std::vector<std::string>{"m1:gate", "m2:gate"}));
+    EXPECT_FALSE(Physics::LayersCollide(10, 10));
+    EXPECT_TRUE(Physics::LayersCollide(10, 11));
+    host.LoadScene("next", [](Host&) {});
+    EXPECT_TRUE(Physics::LayersCollide(10, 10));
+}
+
+TEST_F(PhysicsTest, AHandlerSwitchingTheOtherSideOffEndsThatContact) {
+    auto& trap = Box("trap", {0, 0, 0}, 0, true, Vec3(4));
+    trap.Add<Stomper>();
+    auto& victim = Box("victim", {0, 0, 0}, 0);
+    victim.Add<ContactLog>();
+    auto& other = Box("other", {1, 0, 0}, 0);
+    other.Add<ContactLog>();
+    Step();
+    EXPECT_FALSE(victim.ActiveSelf());
+    EXPECT_FALSE(other.ActiveSelf());
+    EXPECT_TRUE(contacts.empty());  // switched off before their side was told
+    host.Destroy(trap);
+    victim.SetActive(true);
+    Step();
+    EXPECT_TRUE(contacts.empty());
+}
+
+TEST_F(PhysicsTest, BroadPhaseFindsExactlyTheOverlapsABruteForceFinds) {
+    // Mixed sizes, shapes and layers, a large plane, and a cell size set small so most colliders
+    // span several cells; the pass must match checking every pair.
+    Random::InitState(7);
+    std::vector<Collider*> all;
+    for (int i = 0; i < 300; ++i) {
+        auto& o = host.CreateObject("c" + std::to_string(i));
+        o.SetLayer(Random::Range(0, 3));
+        o.GetTransform().SetPosition({Random::Range(-10.0f, 10.0f), Random::Range(-2.0f, 2.0f), Random::Range(-10.0f, 10.0f)});
+        o.GetTransform().SetEulerDegrees({0, Random::Range(0.0f, 360.0f), 0});
+        Collider* c;
+        switch (i % 3) {
+            case 0: c = &o.Add<BoxCollider>(); static_cast<BoxCollider*>(c)->size = Vec3(Random::Range(0.2f, 3.0f)); break;
+            case 1: c = &o.Add<SphereCollider>(); static_cast<SphereCollider*>(c)->radius = Random::Range(0.1f, 1.5f); break;
+            default: c = &o.Add<CapsuleCollider>(); break;
+        }
+        c->isTrigger = Random::Range(0, 2) == 0;
+        all.push_back(c);
+    }
+    auto& ground = host.CreateObject("ground");
+    all.push_back(&ground.Add<PlaneCollider>());
+    static_cast<PlaneCollider*>(all.back())->size = {40, 40};
+    all.back()->isTrigger = true;
+    Physics::SetLayersCollide(1, 2, false);
+
+    size_t expected = 0;
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t j = i + 1; j < all.size(); ++j) {
+            if (!all[i]->isTrigger && !all[j]->isTrigger) continue;
+            if (!Physics::LayersCollide(all[i]->Layer(), all[j]->Layer())) continue;
+            expected += Shape::Overlap(all[i]->WorldShape(), all[j]->WorldShape());
+        }
+    auto& world = host.GetSystem<PhysicsWorld>();
+    for (float cell : {0.0f, 0.5f, 3.0f}) {
+        world.GetSettings().cellSize = cell;
+        world.FindContacts();
+        EXPECT_EQ(world.ContactCount(), expected) << "cell " << cell;
+    }
+    EXPECT_GT(expected, 50u);
+}
