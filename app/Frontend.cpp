@@ -97,6 +97,9 @@ Frontend::StartResult Frontend::Start(std::string& why) {
         return StartResult::Failed;
     }
 
+    // Fixed-frame runs are for pictures and tests: they need no speaker.
+    if (sound_.Load(options_.dataDir + "/sounds.json") && options_.frames == 0) sound_.OpenDevice();
+
     host_ = std::make_unique<host::Host>();
     if (options_.seed) host::Random::InitState(*options_.seed);
     host_->SetRenderCallback([this] { Render(); });
@@ -136,6 +139,7 @@ int Frontend::Run() {
         const float dt = control_.GameDelta(real);
         if (!control_.Paused() && dt > 0) {
             host_->RunFrame(dt);  // renders from inside the frame, once the state is complete
+            sound_.Update(*host_);
         } else {
             Render();
         }
@@ -224,7 +228,7 @@ void Frontend::HandleKey(SDL_Keycode key) {
         case SDLK_ESCAPE:
         case SDLK_p: control_.TogglePause(); break;
         case SDLK_f: control_.ToggleSpeed(); break;
-        case SDLK_m: control_.ToggleMute(); break;
+        case SDLK_m: ToggleMute(); break;
         case SDLK_F3: debugOverlay_ = !debugOverlay_; break;
         case SDLK_F11: ToggleFullscreen(); break;
         default: break;
@@ -248,6 +252,11 @@ void Frontend::ToggleFullscreen() {
     UpdateLayout();
 }
 
+void Frontend::ToggleMute() {
+    control_.ToggleMute();
+    sound_.SetMuted(control_.Muted());
+}
+
 void Frontend::PointerDown(float x, float y) {
     pointerX_ = x;
     pointerY_ = y;
@@ -255,7 +264,7 @@ void Frontend::PointerDown(float x, float y) {
         case ShellOverlay::Button::Pause: control_.TogglePause(); pointerCaptured_ = true; return;
         case ShellOverlay::Button::Resume: control_.Resume(); pointerCaptured_ = true; return;
         case ShellOverlay::Button::Speed: control_.ToggleSpeed(); pointerCaptured_ = true; return;
-        case ShellOverlay::Button::Mute: control_.ToggleMute(); pointerCaptured_ = true; return;
+        case ShellOverlay::Button::Mute: ToggleMute(); pointerCaptured_ = true; return;
         case ShellOverlay::Button::None: break;
     }
     pointerDown_ = true;

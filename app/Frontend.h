@@ -13,6 +13,7 @@
 #include "app/Painter2D.h"
 #include "app/PlayControl.h"
 #include "app/ShellOverlay.h"
+#include "app/SoundPlayer.h"
 #include "app/TextRenderer.h"
 #include "host/Host.h"
 
@@ -41,6 +42,7 @@ private:
     void Render();
     bool SaveScreenshot(const std::string& path);
     void ToggleFullscreen();
+    void ToggleMute();
 
     AppOptions options_;
     SDL_Window* window_ = nullptr;
@@ -52,6 +54,7 @@ private:
     std::unique_ptr<host::Host> host_;
     std::unique_ptr<Painter2D> painter_;
     std::unique_ptr<TextRenderer> text_;
+    SoundPlayer sound_;
     ShellOverlay shell_;
     PlayControl control_;
     FrameTimer frameTimer_;
