@@ -1,0 +1,34 @@
+#include "game/flow/PlayerProfile.h"
+
+#include <algorithm>
+
+#include "game/data/JsonFields.h"
+
+void PlayerProfile::NextWave(int32_t countMaxWaveLevel) {
+    Wave = Wave + 1;
+    if (Wave >= countMaxWaveLevel) {
+        Level = Level + 1;
+        Wave = 0;
+    }
+}
+
+void PlayerProfile::PreviousWave() {
+    Wave = Wave - 1;
+    if (Wave < 0) {
+        Level = std::max(Level - 1, 0);
+        Wave = 0;
+    }
+}
+
+void to_json(host::JsonValue& j, const PlayerProfile& v) {
+    j = host::JsonValue::object();
+    j["Level"] = v.Level;
+    j["Wave"] = v.Wave;
+    j["WeaponProfiles"] = v.WeaponProfiles;
+}
+
+void from_json(const host::JsonValue& j, PlayerProfile& v) {
+    json_fields::ReadField(j, "Level", v.Level);
+    json_fields::ReadField(j, "Wave", v.Wave);
+    json_fields::ReadField(j, "WeaponProfiles", v.WeaponProfiles);
+}
