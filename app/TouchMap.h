@@ -1,6 +1,7 @@
 #pragma once
 // Gives the fingers on the screen small indices, lowest free first, so the first finger down is the
 // host's primary pointer (index 0) however SDL numbers its touches.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
