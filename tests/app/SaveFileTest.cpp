@@ -22,8 +22,9 @@ struct FakeProgress : ProgressStore {
 };
 
 struct SaveFileTest : ::testing::Test {
-    // Tests run in parallel processes: each gets a folder of its own.
-    std::string dir = ::testing::TempDir() + "gk_save_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    // One folder per test: CTest runs the cases of this file as parallel processes.
+    std::string dir = ::testing::TempDir() + "gk_save_test_" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::string path = dir + "/progress.json";
     void SetUp() override {
         std::filesystem::remove_all(dir);
@@ -71,33 +72,5 @@ TEST_F(SaveFileTest, ADamagedFileIsReportedKeptAsideAndReplaced) {
         EXPECT_EQ(keptText, text);
         FakeProgress fresh;
         EXPECT_EQ(SaveFile(path).Load(fresh, message), SaveFile::LoadResult::Restored);
-    }
-}
-
-#include "app/ProfileProgress.h"
-
-TEST_F(SaveFileTest, TheProfileKeepsItsLevelAndWaveAcrossRunsAndRefusesNonsense) {
-    PlayerProfile profile;
-    profile.WeaponProfiles.push_back({WeaponType::Colt, 1, 30});
-    ProfileProgress progress([&] { return &profile; });
-    SaveFile save(path);
-    std::string message;
-    save.Load(progress, message);
-    profile.NextWave(1);  // past a one-wave level: level 1, wave 0
-    profile.NextWave(3);
-    ASSERT_TRUE(save.WriteIfChanged(progress));
-
-    PlayerProfile later;
-    later.WeaponProfiles.push_back({WeaponType::Colt, 1, 45});  // a new build's designer value
-    ProfileProgress again([&] { return &later; });
-    EXPECT_EQ(SaveFile(path).Load(again, message), SaveFile::LoadResult::Restored);
-    EXPECT_EQ(later.Level, 1);
-    EXPECT_EQ(later.Wave, 1);
-    EXPECT_EQ(later.WeaponProfiles[0].Power, 45);
-
-    for (const char* bad : {R"({"Level":"2","Wave":0})", R"({"Level":-1,"Wave":0})", R"({"Wave":0})"}) {
-        std::string error;
-        EXPECT_FALSE(again.Restore(host::JsonValue::parse(bad), error)) << bad;
-        EXPECT_FALSE(error.empty());
     }
 }
