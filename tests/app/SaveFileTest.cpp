@@ -22,7 +22,9 @@ struct FakeProgress : ProgressStore {
 };
 
 struct SaveFileTest : ::testing::Test {
-    std::string dir = ::testing::TempDir() + "gk_save_test";
+    // One folder per test: CTest runs the cases of this file as parallel processes.
+    std::string dir = ::testing::TempDir() + "gk_save_test_" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::string path = dir + "/progress.json";
     void SetUp() override {
         std::filesystem::remove_all(dir);
