@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/Png.h"
 
 namespace {
@@ -17,7 +19,9 @@ struct Rgb {
 struct EndToEndTest : ::testing::Test {
     std::string dir;
     void SetUp() override {
-        dir = ::testing::TempDir() + "gk_e2e_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        // The process id keeps runs of two build trees on one machine apart.
+        dir = ::testing::TempDir() + "gk_e2e_" + std::to_string(getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
