@@ -8,6 +8,12 @@
 #include <sstream>
 
 #include "app/Png.h"
+#include "app/PreviewScene.h"
+#include "host/Fingers.h"
+#include "host/InputSystem.h"
+#include "host/Pointer.h"
+#include "host/Screen.h"
+#include "host/Sprites.h"
 #include "host/Log.h"
 #include "host/Random.h"
 
@@ -29,8 +35,10 @@ Frontend::Frontend(AppOptions options) : options_(std::move(options)) {}
 
 Frontend::~Frontend() {
     // GL objects go before their context.
+    canvas_.reset();
     text_.reset();
     painter_.reset();
+    scene_.reset();
     host_.reset();
     if (gl_) SDL_GL_DeleteContext(gl_);
     if (window_) SDL_DestroyWindow(window_);
@@ -96,11 +104,32 @@ Frontend::StartResult Frontend::Start(std::string& why) {
         why = "the 2-D renderer or the fonts did not start (see the log above)";
         return StartResult::Failed;
     }
+    RenderData look;
+    std::string lookError;
+    if (!LoadRenderData(options_.dataDir + "/render.json", look, lookError))
+        host::Log::Error("render: " + lookError + "; drawing with the built-in look");
+    scene_ = std::make_unique<SceneRenderer>();
+    if (!scene_->Init(look)) {
+        why = "the 3-D renderer did not start (see the log above)";
+        return StartResult::Failed;
+    }
+    canvas_ = std::make_unique<CanvasRenderer>();
+    if (auto j = host::Json::ReadFile(options_.dataDir + "/render.json"); j && j->contains("ui"))
+        canvas_->Configure((*j)["ui"], options_.dataDir);
+    if (host::Sprites::All().empty()) {
+        std::string spriteError;
+        if (!host::Sprites::LoadFile(options_.dataDir + "/sprites.json", &spriteError))
+            host::Log::Warning("ui: " + spriteError);
+    }
+
+    // Fixed-frame runs are for pictures and tests: they need no speaker.
+    if (sound_.Load(options_.dataDir + "/sounds.json") && options_.frames == 0) sound_.OpenDevice();
 
     host_ = std::make_unique<host::Host>();
     if (options_.seed) host::Random::InitState(*options_.seed);
     host_->SetRenderCallback([this] { Render(); });
     UpdateLayout();
+    BuildPreviewScene(*host_);
     return StartResult::Ok;
 }
 
@@ -109,6 +138,14 @@ void Frontend::UpdateLayout() {
     // Desktop windows have no notch or system bars; the whole drawable is safe.
     safeArea_ = {0, 0, static_cast<float>(drawableW_), static_cast<float>(drawableH_)};
     shell_.Layout(safeArea_);
+    // The host's cameras and canvas measure the screen in drawable pixels, as the pointer does.
+    host::Screen::SetSize(drawableW_, drawableH_);
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(std::max(0, SDL_GetWindowDisplayIndex(window_)), &ddpi, nullptr, nullptr) == 0 && ddpi > 0) {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        host::Screen::SetDpi(ddpi * static_cast<float>(drawableW_) / static_cast<float>(std::max(ww, 1)));
+    }
 }
 
 int Frontend::Run() {
@@ -133,9 +170,11 @@ int Frontend::Run() {
             PlayScript(scriptTime);
         }
         painter_->ResetDrawCalls();
+        renderDelta_ = static_cast<float>(std::min(real, PlayControl::maxFrameSeconds));
         const float dt = control_.GameDelta(real);
         if (!control_.Paused() && dt > 0) {
             host_->RunFrame(dt);  // renders from inside the frame, once the state is complete
+            sound_.Update(*host_);
         } else {
             Render();
         }
@@ -210,9 +249,17 @@ void Frontend::HandleEvent(const SDL_Event& e) {
         case SDL_FINGERMOTION: {
             const float x = e.tfinger.x * static_cast<float>(drawableW_);
             const float y = (1.0f - e.tfinger.y) * static_cast<float>(drawableH_);
-            if (e.type == SDL_FINGERDOWN) PointerDown(x, y);
-            else if (e.type == SDL_FINGERUP) PointerUp(x, y);
-            else PointerMove(x, y);
+            const int64_t id = static_cast<int64_t>(e.tfinger.fingerId);
+            const int32_t index = e.type == SDL_FINGERDOWN ? touches_.Down(id) : touches_.Find(id);
+            if (index < 0) break;
+            if (e.type == SDL_FINGERUP) touches_.Up(id);
+            if (index == 0) {
+                if (e.type == SDL_FINGERDOWN) PointerDown(x, y);
+                else if (e.type == SDL_FINGERUP) PointerUp(x, y);
+                else PointerMove(x, y);
+            } else {
+                FingerEvent(e.type, index, x, y);
+            }
             break;
         }
         default: break;
@@ -224,7 +271,7 @@ void Frontend::HandleKey(SDL_Keycode key) {
         case SDLK_ESCAPE:
         case SDLK_p: control_.TogglePause(); break;
         case SDLK_f: control_.ToggleSpeed(); break;
-        case SDLK_m: control_.ToggleMute(); break;
+        case SDLK_m: ToggleMute(); break;
         case SDLK_F3: debugOverlay_ = !debugOverlay_; break;
         case SDLK_F11: ToggleFullscreen(); break;
         default: break;
@@ -248,6 +295,11 @@ void Frontend::ToggleFullscreen() {
     UpdateLayout();
 }
 
+void Frontend::ToggleMute() {
+    control_.ToggleMute();
+    sound_.SetMuted(control_.Muted());
+}
+
 void Frontend::PointerDown(float x, float y) {
     pointerX_ = x;
     pointerY_ = y;
@@ -255,15 +307,24 @@ void Frontend::PointerDown(float x, float y) {
         case ShellOverlay::Button::Pause: control_.TogglePause(); pointerCaptured_ = true; return;
         case ShellOverlay::Button::Resume: control_.Resume(); pointerCaptured_ = true; return;
         case ShellOverlay::Button::Speed: control_.ToggleSpeed(); pointerCaptured_ = true; return;
-        case ShellOverlay::Button::Mute: control_.ToggleMute(); pointerCaptured_ = true; return;
+        case ShellOverlay::Button::Mute: ToggleMute(); pointerCaptured_ = true; return;
         case ShellOverlay::Button::None: break;
     }
     pointerDown_ = true;
+    host::Pointer::FeedDown({x, y});
 }
 
 void Frontend::PointerMove(float x, float y) {
     pointerX_ = x;
     pointerY_ = y;
+    // Moves of a press the controls own stay with them; hovering is the host's to know.
+    if (!pointerCaptured_) host::Pointer::FeedMove({x, y});
+}
+
+void Frontend::FingerEvent(Uint32 type, int32_t index, float x, float y) {
+    if (type == SDL_FINGERDOWN) host::Fingers::FeedDown(index, {x, y});
+    else if (type == SDL_FINGERUP) host::Fingers::FeedUp(index, {x, y});
+    else host::Fingers::FeedMove(index, {x, y});
 }
 
 void Frontend::PointerUp(float x, float y) {
@@ -273,19 +334,16 @@ void Frontend::PointerUp(float x, float y) {
         pointerCaptured_ = false;
         return;
     }
+    if (!pointerDown_) return;
     pointerDown_ = false;
+    host::Pointer::FeedUp({x, y});
 }
 
 void Frontend::Render() {
-    glViewport(0, 0, drawableW_, drawableH_);
-    glClearColor(0.35f, 0.55f, 0.78f, 1.0f);
-    glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    scene_->Draw(*host_, drawableW_, drawableH_, control_.Paused() ? 0.0f : renderDelta_, options_.debugLines);
 
     painter_->Begin(drawableW_, drawableH_);
-    const float big = std::min(safeArea_.w, safeArea_.h) * 0.12f;
-    text_->DrawInBox(*painter_, "Gatekeeper", {0, safeArea_.h * 0.5f, safeArea_.w, big * 1.2f}, big,
-                     {1, 1, 1, 1}, 0, 0, FontFace::Bold, true);
+    canvas_->Draw(*host_, *painter_, *text_, drawableW_, drawableH_);
     stats_.frameMs = frameTimer_.AverageMs();
     stats_.fps = stats_.frameMs > 0 ? static_cast<float>(1000.0 / stats_.frameMs) : 0.0f;
     stats_.liveObjects = host_->LiveObjectCount();
@@ -294,7 +352,7 @@ void Frontend::Render() {
     shell_.Draw(*painter_, *text_, control_, debugOverlay_, stats_);
     painter_->End();
     // The overlay shows the previous frame's count: this one is still being drawn.
-    stats_.drawCalls = painter_->DrawCalls();
+    stats_.drawCalls = painter_->DrawCalls() + scene_->DrawCalls();
 }
 
 bool Frontend::SaveScreenshot(const std::string& path) {

@@ -8,12 +8,16 @@
 #include <optional>
 #include <string>
 
+#include "app/CanvasRenderer.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
 #include "app/Painter2D.h"
+#include "app/SceneRenderer.h"
 #include "app/PlayControl.h"
 #include "app/ShellOverlay.h"
+#include "app/SoundPlayer.h"
 #include "app/TextRenderer.h"
+#include "app/TouchMap.h"
 #include "host/Host.h"
 
 class Frontend {
@@ -33,14 +37,18 @@ private:
     void HandleEvent(const SDL_Event& e);
     void HandleKey(SDL_Keycode key);
     bool HandleKeyName(const std::string& name);
+    // The primary pointer (mouse, the first finger, scripts): the front-end's controls first, then the host.
     void PointerDown(float x, float y);
     void PointerMove(float x, float y);
     void PointerUp(float x, float y);
+    // Further fingers go to the host's touch input only.
+    void FingerEvent(Uint32 type, int32_t index, float x, float y);
     void PlayScript(double time);
     void UpdateLayout();
     void Render();
     bool SaveScreenshot(const std::string& path);
     void ToggleFullscreen();
+    void ToggleMute();
 
     AppOptions options_;
     SDL_Window* window_ = nullptr;
@@ -52,6 +60,10 @@ private:
     std::unique_ptr<host::Host> host_;
     std::unique_ptr<Painter2D> painter_;
     std::unique_ptr<TextRenderer> text_;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<CanvasRenderer> canvas_;
+    float renderDelta_ = 0;
+    SoundPlayer sound_;
     ShellOverlay shell_;
     PlayControl control_;
     FrameTimer frameTimer_;
@@ -65,5 +77,6 @@ private:
     // A press that began on the front-end's controls belongs to them until it is released.
     bool pointerCaptured_ = false;
     bool pointerDown_ = false;
+    TouchMap touches_;
     float pointerX_ = 0, pointerY_ = 0;
 };

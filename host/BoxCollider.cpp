@@ -12,4 +12,8 @@ Shape BoxCollider::WorldShape() const {
     return Shape::Box(c, axes, glm::abs(size) * scale * 0.5f);
 }
 
+Bounds BoxCollider::WorldBounds() const {
+    return LocalBoxBounds(center, glm::abs(size) * 0.5f);
+}
+
 }  // namespace host

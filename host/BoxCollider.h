@@ -11,6 +11,7 @@ public:
     BoxCollider() = default;
     BoxCollider(const BoxCollider&) = default;
     Shape WorldShape() const override;
+    Bounds WorldBounds() const override;
 };
 
 }  // namespace host

@@ -48,7 +48,21 @@ void Collider::WorldFrame(Vec3& origin, Vec3 axes[3], Vec3& scale) const {
     }
 }
 
+Bounds Collider::LocalBoxBounds(const Vec3& localCenter, const Vec3& half) const {
+    if (!Attached()) return Bounds::FromCenterSize(localCenter, half * 2.0f);
+    // The extents of a transformed box are the absolute matrix times its half size; no square roots.
+    const Mat4& m = GetTransform().LocalToWorld();
+    const Vec3 c(m * Vec4(localCenter, 1.0f));
+    const glm::mat3 r(m);
+    const Vec3 e = glm::abs(r[0]) * half.x + glm::abs(r[1]) * half.y + glm::abs(r[2]) * half.z;
+    return {c - e, c + e};
+}
+
 void Collider::OnSceneEnable() { Owner().GetHost().GetSystem<PhysicsWorld>().Add(*this); }
+
+void Collider::OnLayerChanged() {
+    if (auto* w = Owner().GetHost().FindSystem<PhysicsWorld>()) w->LayerChanged(*this);
+}
 
 void Collider::OnSceneDisable() {
     if (auto* w = Owner().GetHost().FindSystem<PhysicsWorld>()) w->Remove(*this);

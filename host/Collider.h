@@ -30,7 +30,8 @@ public:
     ~Collider() override;
 
     virtual Shape WorldShape() const = 0;
-    Bounds WorldBounds() const { return WorldShape().ComputeBounds(); }
+    // The world bounds of WorldShape(), computed without building the shape where a collider can.
+    virtual Bounds WorldBounds() const { return WorldShape().ComputeBounds(); }
     // The nearest rigid body on this object or above it, or null.
     RigidBody* AttachedRigidBody() const;
     int32_t Layer() const;
@@ -43,9 +44,12 @@ protected:
 
     void OnSceneEnable() override;
     void OnSceneDisable() override;
+    void OnLayerChanged() override;
 
     // World-space frame of the collider's object: position, unit axes and the scale along each.
     void WorldFrame(Vec3& origin, Vec3 axes[3], Vec3& scale) const;
+    // Bounds of a box of the given local centre and half size in the object's frame.
+    Bounds LocalBoxBounds(const Vec3& localCenter, const Vec3& half) const;
 
 private:
     friend class PhysicsWorld;

@@ -42,6 +42,8 @@ protected:
     virtual void OnSceneDisable() {}
     // The object is being destroyed; OnSceneDisable has already run if it was live.
     virtual void OnComponentDestroyed() {}
+    // The object's layer changed (engine components that index objects by layer listen).
+    virtual void OnLayerChanged() {}
 
 private:
     friend class SceneObject;

@@ -55,6 +55,11 @@ void PhysicsWorld::Add(Collider& c) {
     c.serial_ = nextSerial_;
     c.slot_ = colliders_.size();
     colliders_.push_back(&c);
+    layers_.push_back(c.Layer());
+}
+
+void PhysicsWorld::LayerChanged(Collider& c) {
+    if (c.slot_ < colliders_.size() && colliders_[c.slot_] == &c) layers_[c.slot_] = c.Layer();
 }
 
 void PhysicsWorld::Remove(Collider& c) {
@@ -64,6 +69,8 @@ void PhysicsWorld::Remove(Collider& c) {
         colliders_[i] = colliders_.back();
         colliders_[i]->slot_ = i;
         colliders_.pop_back();
+        layers_[i] = layers_.back();
+        layers_.pop_back();
     }
     c.slot_ = SIZE_MAX;
 }
@@ -113,10 +120,18 @@ void PhysicsWorld::Consider(uint32_t i, uint32_t j) {
     if (!A.trigger && !B.trigger) return;
     if (((matrix_[A.layer] >> B.layer) & 1u) == 0) return;
     if (!A.bounds.Intersects(B.bounds)) return;
-    if (!Shape::Overlap(shapes_[i], shapes_[j])) return;
+    if (!Shape::Overlap(ShapeOf(i), ShapeOf(j))) return;
     const bool aFirst = A.serial < B.serial;
     const uint32_t lo = aFirst ? A.serial : B.serial, hi = aFirst ? B.serial : A.serial;
     current_.push_back({(static_cast<uint64_t>(lo) << 32) | hi, aFirst ? i : j, aFirst ? j : i});
+}
+
+const Shape& PhysicsWorld::ShapeOf(uint32_t i) {
+    if (!shapeReady_[i]) {
+        shapes_[i] = entries_[i].collider->WorldShape();
+        shapeReady_[i] = 1;
+    }
+    return shapes_[i];
 }
 
 size_t PhysicsWorld::FindContacts() {
@@ -128,10 +143,10 @@ size_t PhysicsWorld::FindContacts() {
     began_.clear();
 
     double extentSum = 0;
-    for (Collider* c : colliders_) {
-        const Shape s = c->WorldShape();
-        const Bounds b = s.ComputeBounds();
-        const int32_t layer = c->Layer();
+    for (size_t slot = 0; slot < colliders_.size(); ++slot) {
+        Collider* c = colliders_[slot];
+        const Bounds b = c->WorldBounds();
+        const int32_t layer = layers_[slot];
         if (!Finite(b) || !ValidLayer(layer)) continue;
         Entry e{};
         e.bounds = b;
@@ -140,10 +155,11 @@ size_t PhysicsWorld::FindContacts() {
         e.trigger = c->isTrigger;
         e.collider = c;
         entries_.push_back(e);
-        shapes_.push_back(s);
         const Vec3 size = b.max - b.min;
         extentSum += std::max({size.x, size.y, size.z});
     }
+    shapes_.resize(entries_.size());
+    shapeReady_.assign(entries_.size(), 0);
     if (entries_.empty()) {
         previous_.clear();
         return 0;
@@ -151,7 +167,20 @@ size_t PhysicsWorld::FindContacts() {
 
     float cell = settings_.cellSize;
     if (!(cell > 0)) {
-        cell = static_cast<float>(extentSum / static_cast<double>(entries_.size()));
+        // Twice the typical size, the typical size leaving out the few huge colliders (ground, hit
+        // plane) that would otherwise make every cell coarse.
+        const double mean = extentSum / static_cast<double>(entries_.size());
+        double sum = 0;
+        size_t n = 0;
+        for (const Entry& e : entries_) {
+            const Vec3 size = e.bounds.max - e.bounds.min;
+            const double x = std::max({size.x, size.y, size.z});
+            if (x <= mean * 4.0) {
+                sum += x;
+                ++n;
+            }
+        }
+        cell = static_cast<float>(2.0 * (n ? sum / static_cast<double>(n) : mean));
         if (!(cell > 1e-4f)) cell = 1.0f;
     }
     lastCellSize_ = cell;
@@ -172,9 +201,20 @@ size_t PhysicsWorld::FindContacts() {
             large_.push_back(i);
             continue;
         }
+        Item it{};
+        it.entry = i;
+        for (int k = 0; k < 3; ++k) it.first[k] = e.cell0[k];
+        it.touches = matrix_[e.layer];
+        it.layerBit = 1u << e.layer;
+        it.trigger = e.trigger ? 1u : 0u;
         for (int32_t x = e.cell0[0]; x <= e.cell1[0]; ++x)
             for (int32_t y = e.cell0[1]; y <= e.cell1[1]; ++y)
-                for (int32_t z = e.cell0[2]; z <= e.cell1[2]; ++z) items_.push_back({x, y, z, i});
+                for (int32_t z = e.cell0[2]; z <= e.cell1[2]; ++z) {
+                    it.x = x;
+                    it.y = y;
+                    it.z = z;
+                    items_.push_back(it);
+                }
     }
 
     // Counting sort of the items into hashed buckets. Cells that share a bucket are told apart by
@@ -202,11 +242,10 @@ size_t PhysicsWorld::FindContacts() {
             for (uint32_t q = p + 1; q < e; ++q) {
                 const Item& iq = sorted_[q];
                 if (ip.x != iq.x || ip.y != iq.y || ip.z != iq.z) continue;
-                const Entry& A = entries_[ip.entry];
-                const Entry& B = entries_[iq.entry];
+                if ((ip.trigger | iq.trigger) == 0 || (ip.touches & iq.layerBit) == 0) continue;
                 // Only in the lowest cell both cover, so a pair spanning several cells is seen once.
-                if (ip.x != std::max(A.cell0[0], B.cell0[0]) || ip.y != std::max(A.cell0[1], B.cell0[1]) ||
-                    ip.z != std::max(A.cell0[2], B.cell0[2]))
+                if (ip.x != std::max(ip.first[0], iq.first[0]) || ip.y != std::max(ip.first[1], iq.first[1]) ||
+                    ip.z != std::max(ip.first[2], iq.first[2]))
                     continue;
                 Consider(ip.entry, iq.entry);
             }
@@ -280,10 +319,21 @@ int PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
     const Vec3 dir = ray.direction / len;
     const size_t cap = buffer.size();
     size_t count = 0;
-    for (Collider* c : colliders_) {
-        const int32_t layer = c->Layer();
-        if (!ValidLayer(layer) || ((layerMask >> layer) & 1u) == 0) continue;
+    const Vec3 inv(1.0f / dir.x, 1.0f / dir.y, 1.0f / dir.z);
+    for (size_t slot = 0; slot < colliders_.size(); ++slot) {
+        if (((layerMask >> layers_[slot]) & 1u) == 0) continue;
+        Collider* c = colliders_[slot];
         if (!hitTriggers && c->isTrigger) continue;
+        // Bounds first: far cheaper than the shape, and most colliders are nowhere near the ray.
+        const Bounds b = c->WorldBounds();
+        const Vec3 t1 = (b.min - ray.origin) * inv, t2 = (b.max - ray.origin) * inv;
+        const Vec3 lo = glm::min(t1, t2), hi = glm::max(t1, t2);
+        const float enter = std::max({lo.x, lo.y, lo.z}), leave = std::min({hi.x, hi.y, hi.z});
+        if (!(enter <= leave) || leave < 0 || enter > maxDistance) {
+            // A NaN from a zero direction component on a slab's edge falls through to the exact test.
+            if (!(std::isnan(enter) || std::isnan(leave))) continue;
+        }
+        if (count == cap && enter >= buffer[cap - 1].distance) continue;
         float d;
         Vec3 n;
         if (!c->WorldShape().Raycast(ray.origin, dir, maxDistance, d, n)) continue;

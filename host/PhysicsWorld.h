@@ -68,6 +68,7 @@ public:
     void Remove(Collider& c);
     void Add(RigidBody& b);
     void Remove(RigidBody& b);
+    void LayerChanged(Collider& c);
 
 private:
     struct Entry {
@@ -80,9 +81,14 @@ private:
         bool large;
         Collider* collider;
     };
+    // One cell a collider covers, carrying what the pair loop rejects on so it stays in the items.
     struct Item {
         int32_t x, y, z;
         uint32_t entry;
+        int32_t first[3];  // the collider's lowest cell
+        uint32_t touches;  // layer mask the collider's layer may touch
+        uint32_t layerBit;
+        uint32_t trigger;
     };
     struct Pair {
         uint64_t key;
@@ -95,17 +101,20 @@ private:
     };
 
     void Consider(uint32_t i, uint32_t j);
+    const Shape& ShapeOf(uint32_t i);
     static uint32_t CellHash(int32_t x, int32_t y, int32_t z);
 
     Settings settings_;
     uint32_t matrix_[32];
     std::vector<Collider*> colliders_;
+    std::vector<int32_t> layers_;  // each registered collider's layer, so scans need not visit objects
     std::vector<RigidBody*> bodies_;
     uint32_t nextSerial_ = 0;
 
     // Per-pass buffers, kept between passes so a steady scene allocates nothing.
     std::vector<Entry> entries_;
-    std::vector<Shape> shapes_;
+    std::vector<Shape> shapes_;        // built only for colliders whose bounds meet another's
+    std::vector<uint8_t> shapeReady_;
     std::vector<uint32_t> large_;
     std::vector<Item> items_;
     std::vector<Item> sorted_;

@@ -12,4 +12,8 @@ Shape PlaneCollider::WorldShape() const {
     return Shape::Box(c, axes, Vec3(std::abs(size.x) * scale.x * 0.5f, 0.0f, std::abs(size.y) * scale.z * 0.5f));
 }
 
+Bounds PlaneCollider::WorldBounds() const {
+    return LocalBoxBounds(center, Vec3(std::abs(size.x) * 0.5f, 0.0f, std::abs(size.y) * 0.5f));
+}
+
 }  // namespace host

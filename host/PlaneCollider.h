@@ -13,6 +13,7 @@ public:
     PlaneCollider() = default;
     PlaneCollider(const PlaneCollider&) = default;
     Shape WorldShape() const override;
+    Bounds WorldBounds() const override;
 };
 
 }  // namespace host

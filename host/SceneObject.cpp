@@ -23,7 +23,12 @@ void SceneObject::Kill() {
     MarkDead();
 }
 
-void SceneObject::SetLayer(int32_t layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+void SceneObject::SetLayer(int32_t layer) {
+    layer = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+    if (layer == layer_) return;
+    layer_ = layer;
+    for (auto& c : components_) c->OnLayerChanged();
+}
 
 bool SceneObject::SurvivesSceneLoad() const { return transform_->Root().Owner().survives_; }
 

@@ -18,12 +18,12 @@ void ConvertGroupedRows(const std::vector<Row>& rows, std::map<Key, Group>& tabl
     auto file = [&](Key key, std::size_t lastRow) {
         if (table.contains(key)) {
             const std::size_t earlier = closedAt[key];
-            throw TableConversionError(
-                static_cast<int>(groupStart), "Type",
-                "the rows of " + std::string(EnumName(key)) + " are not contiguous: rows " +
-                    std::to_string(groupStart) + ".." + std::to_string(lastRow) + " ('" + rows[groupStart].Type +
-                    "') repeat the group that began at row " + std::to_string(earlier) + " ('" + rows[earlier].Type +
-                    "')");
+            // Rows are counted from 1 in the message, as designers see them.
+            throw TableConversionError(static_cast<int>(groupStart), "Type",
+                                       "the rows of " + std::string(EnumName(key)) + " are not contiguous: rows " +
+                                           std::to_string(groupStart + 1) + "-" + std::to_string(lastRow + 1) + " ('" +
+                                           rows[groupStart].Type + "') repeat the group that began at row " +
+                                           std::to_string(earlier + 1) + " ('" + rows[earlier].Type + "')");
         }
         table.emplace(key, std::move(open));
         closedAt[key] = groupStart;

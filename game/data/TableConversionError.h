@@ -1,13 +1,14 @@
 #pragma once
-// A raw row that a table conversion cannot take: which row (0-based, in stored order), which field,
-// and why. The conversion stops at that row; the table keeps what was filed before it.
+// A raw row that a table conversion cannot take: which row (Row() is 0-based, in stored order; the
+// message counts from 1), which field, and why. The conversion stops at that row; the table keeps
+// what was filed before it.
 #include <stdexcept>
 #include <string>
 
 class TableConversionError : public std::runtime_error {
 public:
     TableConversionError(int row, std::string field, const std::string& problem)
-        : std::runtime_error("row " + std::to_string(row) + ", " + field + ": " + problem),
+        : std::runtime_error("raw row " + std::to_string(row + 1) + ", " + field + ": " + problem),
           row_(row),
           field_(std::move(field)),
           problem_(problem) {}

@@ -37,3 +37,16 @@ TEST(PlayControlTest, GameDeltaDoublesWhenFastAndNeverJumpsAfterAStall) {
     EXPECT_TRUE(c.Muted());
     EXPECT_FLOAT_EQ(c.GameDelta(0.02), 0.02f);
 }
+
+#include "app/TouchMap.h"
+
+TEST(TouchMapTest, TheFirstFingerDownIsThePrimaryPointerAndFreedIndicesAreReused) {
+    TouchMap m;
+    EXPECT_EQ(m.Down(900), 0);
+    EXPECT_EQ(m.Down(17), 1);
+    EXPECT_EQ(m.Down(900), 0);  // a repeated down is the same finger
+    EXPECT_EQ(m.Up(900), 0);
+    EXPECT_EQ(m.Find(900), -1);
+    EXPECT_EQ(m.Down(5), 0);  // the next finger down becomes primary
+    EXPECT_EQ(m.Up(12345), -1);
+}

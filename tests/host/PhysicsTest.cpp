@@ -113,6 +113,9 @@ TEST_F(PhysicsTest, RaycastSkipsSwitchedOffCollidersTriggersOnRequestAndTheOneIt
     const Ray ray{{0, 0, 0}, {0, 0, 1}};
     EXPECT_EQ(Physics::Raycast(ray, 100, Physics::AllLayers, hits), 3);
     EXPECT_EQ(Physics::Raycast(ray, 100, Physics::AllLayers, hits, false), 2);
+    a.SetLayer(13);  // a layer change is seen by the next cast
+    ASSERT_EQ(Physics::Raycast(ray, 100, 1u << 13, hits), 1);
+    EXPECT_EQ(hits[0].collider->Name(), "a");
     a.SetActive(false);
     b.Get<BoxCollider>()->SetEnabled(false);
     ASSERT_EQ(Physics::Raycast(ray, 100, Physics::AllLayers, hits), 1);

@@ -6,8 +6,10 @@
 
 #include "ProcessTestSupport.h"
 #include "core/process/CountDownProcess.h"
+#include "core/process/CountDownProcessPause.h"
 #include "core/process/DeviceTrustedClock.h"
 #include "core/process/TrustedClock.h"
+#include "host/Screen.h"
 
 using namespace Kestrel::Core::Runtime::Process;
 using namespace std::chrono_literals;
@@ -142,4 +144,31 @@ TEST(DeviceTrustedClockTest, AddsItsOffsetToDeviceTime) {
     localtime_r(&t, &local);
     const auto day = std::chrono::floor<std::chrono::days>(DeviceTrustedClock::DeviceNow());
     EXPECT_EQ(std::chrono::year_month_day{day}.day(), std::chrono::day(static_cast<unsigned>(local.tm_mday)));
+}
+
+TEST(CountDownProcessPauseTest, PauseFlagHaltsTheCountOnIOSOnly) {
+    struct Case {
+        host::Platform platform;
+        int32_t afterPausedTicks;
+    };
+    for (const Case c : {Case{host::Platform::Desktop, 2}, Case{host::Platform::Android, 2}, Case{host::Platform::IOS, 5}}) {
+        SCOPED_TRACE(static_cast<int>(c.platform));
+        host::Screen::SetPlatform(c.platform);
+        ProcessManager manager;
+        std::vector<int32_t> seen;
+        auto p = std::make_shared<CountDownProcessPause>(5, 0);
+        p->TimeUpdateCallback.Subscribe([&](int32_t v) { seen.push_back(v); });
+        manager.LaunchProcess(p);
+        manager.PauseProcesses(true);
+        for (int i = 0; i < 3; ++i) manager.UpdateProcesses(1.0f);
+        EXPECT_EQ(p->Current, c.afterPausedTicks);
+        manager.PauseProcesses(false);
+        manager.UpdateProcesses(1.0f);
+        EXPECT_EQ(p->Current, c.afterPausedTicks - 1);
+        EXPECT_EQ(seen.front(), 5);
+        EXPECT_EQ(seen.back(), c.afterPausedTicks - 1);
+        while (!manager.Processes().empty()) manager.UpdateProcesses(1.0f);
+        EXPECT_EQ(seen.back(), 0);
+    }
+    host::Screen::Reset();
 }

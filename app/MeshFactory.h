@@ -1,0 +1,26 @@
+#pragma once
+// The unit meshes the renderer draws every mesh renderer with, one per shape, centred on the origin:
+// box 1 x 1 x 1, sphere 1 across, capsule, cylinder and cone upright along y with the proportions of
+// data/render.json (the capsule matches the capsule collider's defaults), plane flat in x-z with
+// normal +y, and a quad in x-y facing -z for sprites.
+#include <cstdint>
+#include <vector>
+
+#include "app/RenderData.h"
+#include "host/Math.h"
+#include "host/MeshRenderer.h"
+
+struct MeshVertex {
+    host::Vec3 position;
+    host::Vec3 normal;
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> indices;
+};
+
+enum class MeshKind : uint8_t { Box, Sphere, Capsule, Cylinder, Plane, Cone, Quad, Count };
+
+MeshKind KindOf(host::MeshShape shape);
+MeshData BuildMesh(MeshKind kind, const RenderData& data);

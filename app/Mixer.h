@@ -1,0 +1,50 @@
+#pragma once
+// Mixes the playing sound effects into the audio device's buffer. Clips are synthesised once and
+// shared; a voice is one playing copy of a clip. When every voice is busy the oldest one-shot voice
+// makes room, so a burst of minigun hits never silences the sting at the end of the wave.
+//
+// Not thread-safe on its own: the device wrapper locks the audio thread around every call.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Mixer {
+public:
+    explicit Mixer(int32_t maxVoices = 24) : maxVoices_(maxVoices) {}
+
+    void AddClip(const std::string& name, std::vector<float> samples);
+    bool HasClip(const std::string& name) const { return clips_.count(name) != 0; }
+    size_t ClipLength(const std::string& name) const;
+
+    // key identifies a voice to stop later (0: not needed). Returns false for an unknown clip.
+    bool Play(const std::string& name, float volume = 1.0f, bool loop = false, uint64_t key = 0);
+    void Stop(uint64_t key);
+    bool IsPlaying(uint64_t key) const;
+    size_t ActiveVoices() const { return voices_.size(); }
+
+    void SetMuted(bool muted) { muted_ = muted; }
+    bool Muted() const { return muted_; }
+    void SetMasterVolume(float v) { master_ = v; }
+
+    // Adds nothing, it overwrites: interleaved stereo float frames. Voices keep running while muted,
+    // so unmuting mid-sound picks up where the sound would be.
+    void Mix(float* out, int32_t frames);
+
+private:
+    struct Voice {
+        std::shared_ptr<const std::vector<float>> clip;
+        size_t position = 0;
+        float volume = 1;
+        bool loop = false;
+        uint64_t key = 0;
+        uint64_t started = 0;
+    };
+    std::map<std::string, std::shared_ptr<const std::vector<float>>> clips_;
+    std::vector<Voice> voices_;
+    int32_t maxVoices_;
+    uint64_t counter_ = 0;
+    bool muted_ = false;
+    float master_ = 0.8f;
+};

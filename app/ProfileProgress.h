@@ -1,0 +1,20 @@
+#pragma once
+// The player's progress as the save file keeps it: the level and wave of the game's PlayerProfile.
+// The weapon profiles are not saved; they are designer data and play never changes them, so a new
+// build's weapon list reaches players who already have a save.
+#include <functional>
+
+#include "app/SaveFile.h"
+#include "game/flow/PlayerProfile.h"
+
+class ProfileProgress final : public ProgressStore {
+public:
+    // The profile is looked up on every call: the scene that owns it can be reloaded.
+    explicit ProfileProgress(std::function<PlayerProfile*()> profile) : profile_(std::move(profile)) {}
+
+    host::JsonValue Capture() const override;
+    bool Restore(const host::JsonValue& saved, std::string& error) override;
+
+private:
+    std::function<PlayerProfile*()> profile_;
+};

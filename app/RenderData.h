@@ -1,0 +1,38 @@
+#pragma once
+// The look of the 3-D scene, from data/render.json: light, sky, fog, the shapes' tessellation and
+// proportions, the camera blend, particle looks. Nothing here is game content; monsters and the gate
+// are built by the game from its own data.
+#include <string>
+#include <vector>
+
+#include "host/Json.h"
+#include "host/Math.h"
+
+struct RenderData {
+    host::Vec3 lightDirection{-0.4f, -1.0f, 0.3f};
+    host::Vec3 lightColor{1, 1, 1};
+    host::Vec3 ambientSky{0.5f, 0.5f, 0.55f};
+    host::Vec3 ambientGround{0.3f, 0.3f, 0.3f};
+    host::Color skyTop{0.3f, 0.5f, 0.8f, 1};
+    host::Color skyBottom{0.7f, 0.8f, 0.9f, 1};
+    bool useCameraBackground = false;  // clear to the camera's colour instead of the sky gradient
+    float fogStart = 60, fogEnd = 160;
+    host::Color fogColor{0.7f, 0.8f, 0.9f, 1};
+    int32_t segments = 24;        // around round shapes
+    float capsuleRadius = 0.5f, capsuleHeight = 2.0f;
+    float cylinderRadius = 0.5f, cylinderHeight = 2.0f;
+    float coneRadius = 0.5f, coneHeight = 1.0f;
+    float planeSize = 10.0f;
+    float cameraBlendSeconds = 0.5f;
+    float particleShrink = 0.6f;  // fraction of its size a particle loses over its life
+    float particleSoftness = 0.5f;
+    host::Color debugLineColor{0.2f, 1.0f, 0.4f, 1};
+    // Materials whose name holds one of these words glow: drawn at full colour, without light.
+    std::vector<std::string> unlitWords{"glow", "unlit"};
+};
+
+// Reads the file over the defaults; false with error naming the file and field when it is unusable.
+bool LoadRenderData(const std::string& path, RenderData& out, std::string& error);
+// Reads colour / vector fields given as [r, g, b(, a)] arrays.
+bool ReadColor(const host::JsonValue& j, host::Color& out);
+bool ReadVec3(const host::JsonValue& j, host::Vec3& out);

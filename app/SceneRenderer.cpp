@@ -1,0 +1,340 @@
+#include "app/SceneRenderer.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "host/Collider.h"
+#include "host/Host.h"
+#include "host/MeshRenderer.h"
+#include "host/ParticleSystem.h"
+#include "host/PlaybackSystem.h"
+#include "host/SceneObject.h"
+#include "host/SpriteRenderer.h"
+#include "host/Transform.h"
+
+namespace {
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iM0;
+layout(location = 3) in vec4 iM1;
+layout(location = 4) in vec4 iM2;
+layout(location = 5) in vec4 iM3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in float iLit;
+uniform mat4 uViewProj;
+out vec3 vNormal; out vec3 vWorld; out vec4 vColor; out float vLit;
+void main() {
+    mat4 m = mat4(iM0, iM1, iM2, iM3);
+    vec4 w = m * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = transpose(inverse(mat3(m))) * aNormal;
+    vColor = iColor; vLit = iLit;
+    gl_Position = uViewProj * w;
+})";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec3 vNormal; in vec3 vWorld; in vec4 vColor; in float vLit;
+uniform vec3 uLightDir; uniform vec3 uLightColor; uniform vec3 uSky; uniform vec3 uGround;
+uniform vec3 uCamPos; uniform vec3 uFogColor; uniform vec2 uFog;
+out vec4 outColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 toCam = normalize(uCamPos - vWorld);
+    vec3 l = -normalize(uLightDir);
+    float diff = max(dot(n, l), 0.0);
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    float spec = pow(max(dot(reflect(-l, n), toCam), 0.0), 24.0) * 0.12;
+    // A thin rim keeps dark silhouettes readable against the ground.
+    float rim = pow(1.0 - max(dot(n, toCam), 0.0), 3.0) * 0.18;
+    vec3 lit = vColor.rgb * (ambient + uLightColor * diff) + vec3(spec + rim);
+    vec3 c = mix(vColor.rgb, lit, vLit);
+    float f = clamp((length(uCamPos - vWorld) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    outColor = vec4(mix(c, uFogColor, f * vLit), vColor.a);
+})";
+
+const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec4 iPosSize;
+layout(location = 1) in vec4 iColor;
+uniform mat4 uViewProj; uniform vec3 uRight; uniform vec3 uUp;
+out vec2 vCorner; out vec4 vColor;
+const vec2 kCorners[6] = vec2[](vec2(-1,-1), vec2(1,-1), vec2(1,1), vec2(-1,-1), vec2(1,1), vec2(-1,1));
+void main() {
+    vec2 c = kCorners[gl_VertexID];
+    vec3 p = iPosSize.xyz + (uRight * c.x + uUp * c.y) * iPosSize.w * 0.5;
+    vCorner = c; vColor = iColor;
+    gl_Position = uViewProj * vec4(p, 1.0);
+})";
+
+const char* kParticleFragment = R"(#version 330 core
+in vec2 vCorner; in vec4 vColor;
+uniform float uSoftness;
+out vec4 outColor;
+void main() {
+    float d = length(vCorner);
+    if (d > 1.0) discard;
+    float a = 1.0 - smoothstep(1.0 - uSoftness, 1.0, d);
+    outColor = vec4(vColor.rgb * (1.15 - 0.3 * d), vColor.a * a);
+})";
+
+const char* kSkyVertex = R"(#version 330 core
+out float vT;
+const vec2 kCorners[3] = vec2[](vec2(-1,-1), vec2(3,-1), vec2(-1,3));
+void main() { vec2 c = kCorners[gl_VertexID]; vT = c.y * 0.5 + 0.5; gl_Position = vec4(c, 1.0, 1.0); })";
+
+const char* kSkyFragment = R"(#version 330 core
+in float vT; uniform vec4 uTop; uniform vec4 uBottom; out vec4 outColor;
+void main() { outColor = mix(uBottom, uTop, clamp(vT, 0.0, 1.0)); })";
+
+const char* kLineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos; uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * vec4(aPos, 1.0); })";
+
+const char* kLineFragment = R"(#version 330 core
+uniform vec4 uColor; out vec4 outColor; void main() { outColor = uColor; })";
+
+void SetVec3(GLint loc, const host::Vec3& v) { glUniform3f(loc, v.x, v.y, v.z); }
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+    for (auto& g : gpu_) {
+        if (g.vao) glDeleteVertexArrays(1, &g.vao);
+        if (g.vbo) glDeleteBuffers(1, &g.vbo);
+        if (g.ebo) glDeleteBuffers(1, &g.ebo);
+        if (g.instances) glDeleteBuffers(1, &g.instances);
+    }
+    GLuint vaos[] = {particleVao_, skyVao_, lineVao_};
+    glDeleteVertexArrays(3, vaos);
+    GLuint bufs[] = {particleVbo_, lineVbo_};
+    glDeleteBuffers(2, bufs);
+}
+
+bool SceneRenderer::Init(const RenderData& data) {
+    data_ = data;
+    if (!mesh_.Build("mesh", kMeshVertex, kMeshFragment) ||
+        !particles_.Build("particles", kParticleVertex, kParticleFragment) ||
+        !sky_.Build("sky", kSkyVertex, kSkyFragment) || !lines_.Build("lines", kLineVertex, kLineFragment))
+        return false;
+    for (size_t k = 0; k < static_cast<size_t>(MeshKind::Count); ++k)
+        Upload(static_cast<MeshKind>(k), BuildMesh(static_cast<MeshKind>(k), data_));
+
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Particle), reinterpret_cast<void*>(0));
+    glVertexAttribDivisor(0, 1);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Particle), reinterpret_cast<void*>(offsetof(Particle, color)));
+    glVertexAttribDivisor(1, 1);
+
+    glGenVertexArrays(1, &skyVao_);
+    glGenVertexArrays(1, &lineVao_);
+    glGenBuffers(1, &lineVbo_);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    glBindVertexArray(0);
+    return true;
+}
+
+void SceneRenderer::Upload(MeshKind kind, const MeshData& mesh) {
+    Gpu& g = gpu_[static_cast<size_t>(kind)];
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ebo);
+    glGenBuffers(1, &g.instances);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    g.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    glBindBuffer(GL_ARRAY_BUFFER, g.instances);
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(2 + i);
+        glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(offsetof(Instance, model) + i * 4 * sizeof(float)));
+        glVertexAttribDivisor(2 + i, 1);
+    }
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offsetof(Instance, color)));
+    glVertexAttribDivisor(6, 1);
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offsetof(Instance, lit)));
+    glVertexAttribDivisor(7, 1);
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawBatch(MeshKind kind, const Instance* data, size_t count) {
+    if (!count) return;
+    Gpu& g = gpu_[static_cast<size_t>(kind)];
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.instances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Instance)), data, GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    ++drawCalls_;
+    instances_ += count;
+}
+
+void SceneRenderer::DrawSky(const CameraPose& pose) {
+    sky_.Use();
+    const host::Color top = data_.useCameraBackground ? pose.background : data_.skyTop;
+    const host::Color bottom = data_.useCameraBackground ? pose.background : data_.skyBottom;
+    glUniform4f(sky_.Uniform("uTop"), top.r, top.g, top.b, 1);
+    glUniform4f(sky_.Uniform("uBottom"), bottom.r, bottom.g, bottom.b, 1);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+}
+
+void SceneRenderer::Draw(host::Host& host, int32_t width, int32_t height, float dt, bool debugLines) {
+    drawCalls_ = 0;
+    instances_ = 0;
+    glViewport(0, 0, width, height);
+    glClearColor(data_.skyBottom.r, data_.skyBottom.g, data_.skyBottom.b, 1);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const CameraPose& pose = blend_.Update(host::Camera::Main(), dt, data_.cameraBlendSeconds);
+    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    viewProj_ = pose.Projection(aspect) * pose.View();
+    DrawSky(pose);
+
+    for (auto& list : opaque_) list.clear();
+    transparent_.clear();
+    const host::Vec3 camPos = pose.position;
+    const host::Vec3 camForward = pose.rotation * host::Vec3(0, 0, 1);
+    auto litOf = [&](const host::Material& m) {
+        for (const auto& w : data_.unlitWords)
+            if (m.name.find(w) != std::string::npos) return 0.0f;
+        return 1.0f;
+    };
+    auto add = [&](MeshKind kind, const host::Mat4& model, const host::Color& c, float lit) {
+        Instance inst;
+        std::copy_n(&model[0][0], 16, inst.model);
+        inst.color[0] = c.r;
+        inst.color[1] = c.g;
+        inst.color[2] = c.b;
+        inst.color[3] = c.a;
+        inst.lit = lit;
+        if (c.a < 0.999f) {
+            const host::Vec3 at(model[3]);
+            transparent_.push_back({kind, glm::dot(at - camPos, camForward), inst});
+        } else {
+            opaque_[static_cast<size_t>(kind)].push_back(inst);
+        }
+    };
+    for (host::MeshRenderer* r : host.FindObjectsOfType<host::MeshRenderer>()) {
+        if (!r->ActiveAndEnabled() || r->material.color.a <= 0.0f) continue;
+        const host::Mat4 model = glm::scale(glm::translate(r->GetTransform().LocalToWorld(), r->offset), r->size);
+        add(KindOf(r->shape), model, r->material.color, litOf(r->material));
+    }
+    for (host::SpriteRenderer* s : host.FindObjectsOfType<host::SpriteRenderer>()) {
+        if (!s->ActiveAndEnabled()) continue;
+        host::Color c{s->color.r * s->material.color.r, s->color.g * s->material.color.g,
+                      s->color.b * s->material.color.b, s->color.a * s->material.color.a};
+        if (c.a <= 0) continue;
+        const host::Vec3 size(s->size.x * (s->flipX ? -1.0f : 1.0f), s->size.y * (s->flipY ? -1.0f : 1.0f), 1.0f);
+        add(MeshKind::Quad, glm::scale(s->GetTransform().LocalToWorld(), size), c, 0.0f);
+    }
+
+    mesh_.Use();
+    glUniformMatrix4fv(mesh_.Uniform("uViewProj"), 1, GL_FALSE, &viewProj_[0][0]);
+    SetVec3(mesh_.Uniform("uLightDir"), data_.lightDirection);
+    SetVec3(mesh_.Uniform("uLightColor"), data_.lightColor);
+    SetVec3(mesh_.Uniform("uSky"), data_.ambientSky);
+    SetVec3(mesh_.Uniform("uGround"), data_.ambientGround);
+    SetVec3(mesh_.Uniform("uCamPos"), camPos);
+    SetVec3(mesh_.Uniform("uFogColor"), {data_.fogColor.r, data_.fogColor.g, data_.fogColor.b});
+    glUniform2f(mesh_.Uniform("uFog"), data_.fogStart, data_.fogEnd);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    for (size_t k = 0; k < opaque_.size(); ++k) DrawBatch(static_cast<MeshKind>(k), opaque_[k].data(), opaque_[k].size());
+
+    // Transparent pieces far to near, drawn in runs of one shape.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    std::stable_sort(transparent_.begin(), transparent_.end(),
+                     [](const Pending& a, const Pending& b) { return a.depth > b.depth; });
+    std::vector<Instance>& run = opaque_[0];  // reused as scratch: the opaque pass is done
+    for (size_t i = 0; i < transparent_.size();) {
+        run.clear();
+        size_t j = i;
+        while (j < transparent_.size() && transparent_[j].kind == transparent_[i].kind) run.push_back(transparent_[j++].instance);
+        DrawBatch(transparent_[i].kind, run.data(), run.size());
+        i = j;
+    }
+
+    particleData_.clear();
+    if (auto* playback = host.FindSystem<host::PlaybackSystem>()) {
+        for (host::ParticleSystem* ps : playback->ParticleSystems()) {
+            if (!ps->ActiveAndEnabled()) continue;
+            for (const auto& p : ps->Particles()) {
+                const float life = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+                Particle q{p.position.x, p.position.y, p.position.z, ps->startSize * (1.0f - data_.particleShrink * life),
+                           {ps->color.r, ps->color.g, ps->color.b, ps->color.a * (1.0f - life * life)}};
+                particleData_.push_back(q);
+            }
+        }
+    }
+    if (!particleData_.empty()) {
+        particles_.Use();
+        glUniformMatrix4fv(particles_.Uniform("uViewProj"), 1, GL_FALSE, &viewProj_[0][0]);
+        SetVec3(particles_.Uniform("uRight"), pose.rotation * host::Vec3(1, 0, 0));
+        SetVec3(particles_.Uniform("uUp"), pose.rotation * host::Vec3(0, 1, 0));
+        glUniform1f(particles_.Uniform("uSoftness"), data_.particleSoftness);
+        glBindVertexArray(particleVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData_.size() * sizeof(Particle)),
+                     particleData_.data(), GL_STREAM_DRAW);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(particleData_.size()));
+        ++drawCalls_;
+    }
+
+    if (debugLines) {
+        lineData_.clear();
+        for (host::Collider* c : host.FindObjectsOfType<host::Collider>()) {
+            if (!c->ActiveAndEnabled()) continue;
+            const host::Bounds b = c->WorldBounds();
+            const host::Vec3 p[8] = {{b.min.x, b.min.y, b.min.z}, {b.max.x, b.min.y, b.min.z}, {b.max.x, b.min.y, b.max.z},
+                                     {b.min.x, b.min.y, b.max.z}, {b.min.x, b.max.y, b.min.z}, {b.max.x, b.max.y, b.min.z},
+                                     {b.max.x, b.max.y, b.max.z}, {b.min.x, b.max.y, b.max.z}};
+            static constexpr int kEdges[24] = {0, 1, 1, 2, 2, 3, 3, 0, 4, 5, 5, 6, 6, 7, 7, 4, 0, 4, 1, 5, 2, 6, 3, 7};
+            for (int e : kEdges) lineData_.insert(lineData_.end(), {p[e].x, p[e].y, p[e].z});
+        }
+        if (!lineData_.empty()) {
+            lines_.Use();
+            glUniformMatrix4fv(lines_.Uniform("uViewProj"), 1, GL_FALSE, &viewProj_[0][0]);
+            const host::Color& lc = data_.debugLineColor;
+            glUniform4f(lines_.Uniform("uColor"), lc.r, lc.g, lc.b, lc.a);
+            glDisable(GL_DEPTH_TEST);
+            glBindVertexArray(lineVao_);
+            glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineData_.size() * sizeof(float)), lineData_.data(),
+                         GL_STREAM_DRAW);
+            glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineData_.size() / 3));
+            ++drawCalls_;
+        }
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+}

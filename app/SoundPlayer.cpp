@@ -1,0 +1,113 @@
+#include "app/SoundPlayer.h"
+
+#include <algorithm>
+
+#include "app/SoundSynth.h"
+#include "host/Host.h"
+#include "host/Json.h"
+#include "host/Log.h"
+#include "host/PlaybackSystem.h"
+#include "host/SoundSource.h"
+
+SoundPlayer::~SoundPlayer() {
+    if (device_) SDL_CloseAudioDevice(device_);
+}
+
+bool SoundPlayer::Load(const std::string& path) {
+    std::string error;
+    auto j = host::Json::ReadFile(path, &error);
+    if (!j || !j->is_object() || !(*j)["sounds"].is_object()) {
+        host::Log::Error("sound: " + (error.empty() ? path + ": needs a 'sounds' object" : error));
+        return false;
+    }
+    sampleRate_ = j->value("sample_rate", 44100);
+    mixer_ = Mixer(j->value("max_voices", 24));
+    mixer_.SetMasterVolume(j->value("master_volume", 0.8f));
+    uint32_t seed = 1;
+    for (auto& [name, recipeJson] : (*j)["sounds"].items()) {
+        SoundRecipe recipe;
+        if (!ParseSoundRecipe(recipeJson, recipe, error)) {
+            host::Log::Error("sound: " + path + ": sounds." + name + "." + error);
+            continue;
+        }
+        mixer_.AddClip(name, Synthesize(recipe, sampleRate_, seed++));
+        loops_[name] = recipe.loop;
+    }
+    if (j->contains("clips") && (*j)["clips"].is_object())
+        for (auto& [clip, sound] : (*j)["clips"].items())
+            if (sound.is_string()) clips_[clip] = sound.get<std::string>();
+    return true;
+}
+
+void SoundPlayer::Callback(void* self, Uint8* stream, int len) {
+    auto* p = static_cast<SoundPlayer*>(self);
+    p->mixer_.Mix(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float) * 2));
+}
+
+bool SoundPlayer::OpenDevice() {
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        host::Log::Warning(std::string("sound: no audio (") + SDL_GetError() + "); playing silently");
+        return false;
+    }
+    SDL_AudioSpec want{}, have{};
+    want.freq = sampleRate_;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 512;  // about 12 ms: a slash must be heard with the swipe
+    want.callback = &SoundPlayer::Callback;
+    want.userdata = this;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!device_) {
+        host::Log::Warning(std::string("sound: no audio device (") + SDL_GetError() + "); playing silently");
+        return false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+std::string SoundPlayer::SoundFor(const std::string& clip) const {
+    if (auto it = clips_.find(clip); it != clips_.end()) return it->second;
+    return mixer_.HasClip(clip) ? clip : std::string();
+}
+
+bool SoundPlayer::Play(const std::string& nameOrClip, float volume) {
+    const std::string name = SoundFor(nameOrClip);
+    if (name.empty()) return false;
+    Lock lock(device_);
+    ++plays_;
+    return mixer_.Play(name, volume);
+}
+
+void SoundPlayer::SetMuted(bool muted) {
+    Lock lock(device_);
+    mixer_.SetMuted(muted);
+}
+
+void SoundPlayer::Update(host::Host& host) {
+    auto* playback = host.FindSystem<host::PlaybackSystem>();
+    std::unordered_map<int32_t, uint64_t> now;
+    Lock lock(device_);
+    if (playback) {
+        for (host::SoundSource* s : playback->SoundSources()) {
+            const int32_t id = s->InstanceId();
+            const uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(id)) + 1;
+            const uint64_t count = s->PlayCount();
+            now[id] = count;
+            auto it = seen_.find(id);
+            const bool started = it == seen_.end() ? (s->IsPlaying() && s->Time() < 0.05f) : count > it->second;
+            const std::string name = SoundFor(s->clip);
+            if (name.empty()) continue;
+            const bool loop = s->loop || loops_[name];
+            if (started && s->IsPlaying()) {
+                ++plays_;
+                mixer_.Play(name, s->volume, loop, loop ? key : 0);
+            } else if (loop && !s->IsPlaying()) {
+                mixer_.Stop(key);
+            }
+        }
+    }
+    // Loop voices whose source went away (switched off, destroyed) stop with it.
+    for (auto& [id, count] : seen_)
+        if (!now.count(id)) mixer_.Stop(static_cast<uint64_t>(static_cast<uint32_t>(id)) + 1);
+    seen_ = std::move(now);
+}

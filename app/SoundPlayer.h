@@ -1,0 +1,62 @@
+#pragma once
+// The game's sounds: synthesised from data/sounds.json at start-up and played when a host sound
+// source starts playing (its play count moves) or when the front-end names an effect itself. Looping
+// sources (the flame) keep a voice for as long as they play.
+//
+// Without an audio device everything still runs and nothing is heard; that is said once in the log.
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "app/Mixer.h"
+
+namespace host {
+class Host;
+}
+
+class SoundPlayer {
+public:
+    SoundPlayer() = default;
+    ~SoundPlayer();
+    SoundPlayer(const SoundPlayer&) = delete;
+    SoundPlayer& operator=(const SoundPlayer&) = delete;
+
+    // Synthesises every recipe of the file; false (with a log line) when the file is unusable.
+    bool Load(const std::string& path);
+    // Opens the audio device; false when there is none.
+    bool OpenDevice();
+
+    // Starts and stops voices for the host's sound sources; call once a frame.
+    void Update(host::Host& host);
+    // Plays an effect by its name in the data file (or by a clip name the file maps to one).
+    bool Play(const std::string& nameOrClip, float volume = 1.0f);
+    void SetMuted(bool muted);
+
+    // The recipe name a host clip plays, empty when none does.
+    std::string SoundFor(const std::string& clip) const;
+    Mixer& GetMixer() { return mixer_; }
+    size_t Plays() const { return plays_; }
+
+private:
+    struct Lock {
+        SDL_AudioDeviceID id;
+        explicit Lock(SDL_AudioDeviceID d) : id(d) {
+            if (id) SDL_LockAudioDevice(id);
+        }
+        ~Lock() {
+            if (id) SDL_UnlockAudioDevice(id);
+        }
+    };
+    static void Callback(void* self, Uint8* stream, int len);
+
+    Mixer mixer_;
+    std::map<std::string, std::string> clips_;  // host clip name -> recipe name
+    std::map<std::string, bool> loops_;
+    std::unordered_map<int32_t, uint64_t> seen_;  // source instance id -> play count last seen
+    SDL_AudioDeviceID device_ = 0;
+    int32_t sampleRate_ = 44100;
+    size_t plays_ = 0;
+};

@@ -1,0 +1,20 @@
+#pragma once
+// The world-space rectangle an orthographic camera looking along z sees, in its x-y plane.
+#include "core/utils/Rect.h"
+
+namespace host {
+class Camera;
+}
+
+namespace Kestrel::Core::Runtime::Utils {
+
+class CameraTools {
+public:
+    CameraTools() = delete;
+    // Of the host's main camera; with none, an error "CameraTools.GetScreenRect: there is no main
+    // camera" and an empty rectangle.
+    static Rect GetScreenRect();
+    static Rect GetScreenRect(const host::Camera& cam);
+};
+
+}  // namespace Kestrel::Core::Runtime::Utils

@@ -1,0 +1,54 @@
+#pragma once
+// Something drawn on a UI canvas over its object's rectangle (UIRect): an image, a text label, or a
+// graphic with a mesh of its own. A custom-mesh graphic derives from Graphic and overrides
+// OnPopulateMesh; the mesh is rebuilt before rendering whenever it has been marked dirty or its
+// rectangle has changed size, never otherwise.
+//
+// raycastTarget: the graphic takes the pointer (and hides what lies beneath it from the pointer).
+#include <cstdint>
+
+#include "host/Component.h"
+#include "host/MeshBuilder.h"
+#include "host/Math.h"
+
+namespace host {
+
+class Camera;
+class UIRect;
+
+class Graphic : public Component {
+public:
+    Color color{};
+    bool raycastTarget = true;
+
+    UIRect* Rect() const;
+    // Inside its rectangle, and every raycast filter on its object agrees.
+    bool Raycast(const Vec2& screenPoint, const Camera* eventCamera) const;
+
+    // Marks layout, vertices and material for rebuilding (all the same to this host: the mesh).
+    void SetAllDirty() { dirty_ = true; }
+    void SetVerticesDirty() { dirty_ = true; }
+    bool IsDirty() const { return dirty_; }
+    // Rebuilds the mesh now if it is dirty; the UI system calls this before rendering.
+    void RebuildIfDirty();
+    const MeshBuilder& Mesh() const { return mesh_; }
+    uint64_t RebuildCount() const { return rebuilds_; }
+
+protected:
+    Graphic() = default;
+    Graphic(const Graphic& other) : Component(other), color(other.color), raycastTarget(other.raycastTarget) {}
+
+    // Fills the mesh; the default is one quad over the rectangle in the graphic's colour.
+    virtual void OnPopulateMesh(MeshBuilder& toFill);
+
+    void OnSceneEnable() override;
+    void OnSceneDisable() override;
+
+private:
+    MeshBuilder mesh_;
+    Vec2 builtSize_{-1.0f};
+    uint64_t rebuilds_ = 0;
+    bool dirty_ = true;
+};
+
+}  // namespace host

@@ -1,0 +1,100 @@
+#pragma once
+// The layout rectangle of a UI element.
+//
+// A rectangle lives in its parent's rectangle. Its anchors (minimum and maximum, as fractions of the
+// parent's size) pick a region of the parent; its size is that region's size plus sizeDelta; its pivot
+// (a fraction of its own size) is the point its transform sits on, and the anchored position is where
+// the pivot sits relative to the anchors' reference point (the anchors' region at the pivot's
+// fractions). The offsets are its lower-left and upper-right corners relative to the anchors' corners.
+//
+// The transform's local position is the truth for where the rectangle is: setting the anchored
+// position writes it, and moving the transform (a tween, a world position) moves the anchored position
+// with it. A parent that changes size moves and stretches its children at the next layout pass: once a
+// frame before rendering, or at once with ForceUpdate.
+//
+// Under a screen-space canvas (Canvas.h) world units are screen pixels, so world corners are pixel
+// positions.
+#include <array>
+
+#include "host/Bounds.h"
+#include "host/Component.h"
+#include "host/Math.h"
+#include "host/Rect.h"
+
+namespace host {
+
+class Camera;
+class Canvas;
+
+class UIRect final : public Component {
+    HOST_COMPONENT(UIRect)
+public:
+    UIRect() = default;
+    UIRect(const UIRect&) = default;
+
+    Vec2 AnchorMin() const { return anchorMin_; }
+    void SetAnchorMin(const Vec2& v);
+    Vec2 AnchorMax() const { return anchorMax_; }
+    void SetAnchorMax(const Vec2& v);
+    Vec2 Pivot() const { return pivot_; }
+    // The rectangle turns about its new pivot: the anchored position is kept, so the corners move.
+    void SetPivot(const Vec2& v);
+    Vec2 SizeDelta() const { return sizeDelta_; }
+    void SetSizeDelta(const Vec2& v);
+    Vec2 AnchoredPosition() const;
+    void SetAnchoredPosition(const Vec2& v);
+    Vec3 AnchoredPosition3D() const;
+    void SetAnchoredPosition3D(const Vec3& v);
+    // Setting one offset keeps the other corner where it is.
+    Vec2 OffsetMin() const;
+    void SetOffsetMin(const Vec2& v);
+    Vec2 OffsetMax() const;
+    void SetOffsetMax(const Vec2& v);
+    // World position of the pivot.
+    Vec3 Position() const;
+    void SetPosition(const Vec3& p);
+
+    Vec2 Size() const;
+    // The rectangle in its own local space (the pivot at the origin).
+    Rect LocalRect() const;
+    // Lower-left, upper-left, upper-right, lower-right, in world space.
+    std::array<Vec3, 4> WorldCorners() const;
+    // The screen pixels the rectangle covers under a screen-space canvas (the box around its corners).
+    Rect PixelRect() const;
+
+    // Lays out this rectangle and everything under it now.
+    void ForceUpdate();
+
+    // The canvas this rectangle is drawn on (the nearest above it), or null.
+    Canvas* GetCanvas() const;
+
+    // Where the screen point falls on the rectangle's plane, in its local space. camera is null for a
+    // screen-space canvas drawn over the screen. False (and local untouched) when the plane is seen
+    // edge-on or lies behind the camera.
+    static bool ScreenPointToLocalPoint(const UIRect& rect, const Vec2& screenPoint, const Camera* camera,
+                                        Vec2& local);
+    static bool ContainsScreenPoint(const UIRect& rect, const Vec2& screenPoint, const Camera* camera = nullptr);
+    // The box around the rectangle's corners in relativeTo's local space.
+    static Bounds RelativeBounds(const Transform& relativeTo, const UIRect& rect);
+
+private:
+    friend class Canvas;
+    UIRect* ParentRect() const;
+    Rect ParentLocalRect() const;
+    Vec2 AnchorReference() const;
+    void Sync() const;
+    // Puts the pivot at the anchored position from the current anchor reference.
+    void Place(const Vec2& anchored);
+    void LayoutTree();
+
+    Vec2 anchorMin_{0.5f, 0.5f};
+    Vec2 anchorMax_{0.5f, 0.5f};
+    Vec2 pivot_{0.5f, 0.5f};
+    Vec2 sizeDelta_{100.0f, 100.0f};
+    // The anchor reference the transform was last placed from: the anchored position is the local
+    // position less this, until a layout pass catches up with a parent that changed size.
+    mutable Vec2 reference_{0.0f};
+    mutable bool hasWritten_ = false;
+};
+
+}  // namespace host

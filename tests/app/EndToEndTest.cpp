@@ -1,0 +1,103 @@
+// Launches the real binary through SDL's offscreen video driver and looks at what it drew.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/Png.h"
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+struct EndToEndTest : ::testing::Test {
+    std::string dir;
+    void SetUp() override {
+        dir = ::testing::TempDir() + "gk_e2e_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    // Runs gatekeeper with the given arguments; the exit code.
+    int Run(const std::string& args, const std::string& script = {}) {
+        std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(GK_GATEKEEPER_BIN) +
+                          " --no-save " + args;
+        if (!script.empty()) {
+            std::ofstream(dir + "/script.txt") << script;
+            cmd += " --script " + dir + "/script.txt";
+        }
+        cmd += " >" + dir + "/out.txt 2>&1";
+        return std::system(cmd.c_str());
+    }
+    RgbaImage Load(const std::string& name) {
+        RgbaImage img;
+        std::string error;
+        EXPECT_TRUE(LoadPng(dir + "/" + name, img, &error)) << error;
+        return img;
+    }
+    // Mean colour of a box given in fractions of the picture (y from the top).
+    static Rgb Mean(const RgbaImage& img, float x0, float y0, float x1, float y1) {
+        long sum[3] = {0, 0, 0}, n = 0;
+        for (int y = static_cast<int>(y0 * img.height); y < static_cast<int>(y1 * img.height); ++y)
+            for (int x = static_cast<int>(x0 * img.width); x < static_cast<int>(x1 * img.width); ++x, ++n)
+                for (int c = 0; c < 3; ++c) sum[c] += img.At(x, y)[c];
+        if (!n) return {0, 0, 0};
+        return {static_cast<int>(sum[0] / n), static_cast<int>(sum[1] / n), static_cast<int>(sum[2] / n)};
+    }
+};
+
+}  // namespace
+
+TEST_F(EndToEndTest, ScreenshotsComeOutAtTheWindowSizeInBothOrientations) {
+    ASSERT_EQ(Run("--frames 5 --screenshot " + dir + "/land.png --size 640x360"), 0);
+    ASSERT_EQ(Run("--frames 5 --screenshot " + dir + "/port.png --size 360x640"), 0);
+    const RgbaImage land = Load("land.png"), port = Load("port.png");
+    EXPECT_EQ(land.width, 640);
+    EXPECT_EQ(land.height, 360);
+    EXPECT_EQ(port.width, 360);
+    EXPECT_EQ(port.height, 640);
+    for (const RgbaImage* img : {&land, &port}) {
+        // Sky above, something other than sky below: the scene was drawn, not just cleared.
+        const Rgb sky = Mean(*img, 0.3f, 0.02f, 0.7f, 0.08f);
+        const Rgb low = Mean(*img, 0.3f, 0.85f, 0.7f, 0.98f);
+        EXPECT_GT(sky.b, sky.g);
+        EXPECT_GT(std::abs(low.r - sky.r) + std::abs(low.g - sky.g) + std::abs(low.b - sky.b), 60);
+    }
+}
+
+TEST_F(EndToEndTest, PausingDimsTheScreenAndATapResumes) {
+    // Escape pauses; while paused, a tap anywhere on the screen resumes.
+    const std::string script =
+        "at 0.10 screenshot " + dir + "/running.png\n"
+        "at 0.20 key escape\n"
+        "at 0.30 screenshot " + dir + "/paused.png\n"
+        "at 0.40 tap 320 180\n"
+        "at 0.50 screenshot " + dir + "/resumed.png\n";
+    ASSERT_EQ(Run("--frames 40 --size 640x360", script), 0);
+    const Rgb running = Mean(Load("running.png"), 0.0f, 0.3f, 1.0f, 0.7f);
+    const Rgb paused = Mean(Load("paused.png"), 0.0f, 0.3f, 1.0f, 0.7f);
+    const Rgb resumed = Mean(Load("resumed.png"), 0.0f, 0.3f, 1.0f, 0.7f);
+    EXPECT_LT(paused.r + paused.g + paused.b, (running.r + running.g + running.b) * 2 / 3);
+    EXPECT_NEAR(resumed.g, running.g, 12);
+}
+
+TEST_F(EndToEndTest, ABadCommandLineOrScriptIsRefusedWithAMessage) {
+    EXPECT_NE(Run("--level zero"), 0);
+    EXPECT_NE(Run("--frames 2", "at 1 jump\n"), 0);
+    std::ifstream out(dir + "/out.txt");
+    std::string text((std::istreambuf_iterator<char>(out)), {});
+    EXPECT_NE(text.find("script.txt:1: unknown action 'jump'"), std::string::npos) << text;
+}
+
+TEST_F(EndToEndTest, ATapOnACanvasButtonReachesItAndATapBesideItDoesNot) {
+    // The preview scene's button sits at the bottom centre (canvas scaled to the 720-pixel short side).
+    ASSERT_EQ(Run("--frames 30 --size 1280x720", "at 0.1 tap 100 400\nat 0.3 tap 640 110\n"), 0);
+    std::ifstream out(dir + "/out.txt");
+    std::string text((std::istreambuf_iterator<char>(out)), {});
+    const auto first = text.find("preview: button tapped");
+    EXPECT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find("preview: button tapped", first + 1), std::string::npos) << text;
+}

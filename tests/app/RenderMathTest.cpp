@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/CameraBlend.h"
+#include "app/MeshFactory.h"
+#include "host/Camera.h"
+#include "host/Host.h"
+#include "host/SceneObject.h"
+
+TEST(RenderMathTest, EveryShapeHasTheStatedExtentsAndClosedIndices) {
+    RenderData d;
+    struct Case {
+        MeshKind kind;
+        host::Vec3 half;
+    };
+    const Case cases[] = {
+        {MeshKind::Box, {0.5f, 0.5f, 0.5f}},      {MeshKind::Sphere, {0.5f, 0.5f, 0.5f}},
+        {MeshKind::Capsule, {0.5f, 1.0f, 0.5f}},  {MeshKind::Cylinder, {0.5f, 1.0f, 0.5f}},
+        {MeshKind::Cone, {0.5f, 0.5f, 0.5f}},     {MeshKind::Plane, {5.0f, 0.0f, 5.0f}},
+        {MeshKind::Quad, {0.5f, 0.5f, 0.0f}},
+    };
+    for (const auto& c : cases) {
+        const MeshData m = BuildMesh(c.kind, d);
+        ASSERT_FALSE(m.indices.empty());
+        ASSERT_EQ(m.indices.size() % 3, 0u);
+        host::Vec3 lo(1e9f), hi(-1e9f);
+        for (const auto& v : m.vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+            EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+        }
+        for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_NEAR(hi[a], c.half[a], 1e-4f) << static_cast<int>(c.kind) << " axis " << a;
+            EXPECT_NEAR(lo[a], -c.half[a], 1e-4f) << static_cast<int>(c.kind) << " axis " << a;
+        }
+    }
+}
+
+TEST(RenderMathTest, ASwitchedShotBlendsInsteadOfCutting) {
+    host::Host h;
+    auto camera = [&](const char* name, host::Vec3 at) -> host::Camera& {
+        auto& o = h.CreateObject(name);
+        o.SetTag("MainCamera");
+        o.GetTransform().SetPosition(at);
+        return o.Add<host::Camera>();
+    };
+    auto& a = camera("ready", {0, 0, 0});
+    auto& b = camera("ingame", {10, 0, 0});
+    b.Owner().SetActive(false);
+    CameraBlend blend;
+    EXPECT_EQ(blend.Update(host::Camera::Main(), 0.016f, 0.5f).position, host::Vec3(0, 0, 0));
+    EXPECT_FALSE(blend.Blending());  // the first shot is taken as it is
+
+    a.Owner().SetActive(false);
+    b.Owner().SetActive(true);
+    ASSERT_EQ(host::Camera::Main(), &b);
+    const float mid = blend.Update(&b, 0.25f, 0.5f).position.x;
+    EXPECT_TRUE(blend.Blending());
+    EXPECT_NEAR(mid, 5.0f, 1e-3f);  // half way through, on an ease symmetric about the middle
+    // The target moving during the blend is followed; the blend ends on it exactly.
+    b.GetTransform().SetPosition({20, 0, 0});
+    EXPECT_EQ(blend.Update(&b, 0.3f, 0.5f).position, host::Vec3(20, 0, 0));
+    EXPECT_FALSE(blend.Blending());
+    // No main camera: the last view stays.
+    EXPECT_EQ(blend.Update(nullptr, 0.1f, 0.5f).position, host::Vec3(20, 0, 0));
+}
