@@ -2,6 +2,7 @@
 
 #include "host/Host.h"
 #include "host/Pointer.h"
+#include "host/UISystem.h"
 
 BattlefieldPointer* BattlefieldPointer::Current() {
     host::Host* h = host::Host::CurrentOrNull();
@@ -11,7 +12,14 @@ BattlefieldPointer* BattlefieldPointer::Current() {
 void BattlefieldPointer::Latch() {
     if (latchedFrame_ == host_.FrameCount()) return;
     latchedFrame_ = host_.FrameCount();
-    if (host::Pointer::Pressed()) pressOverUI_ = overUI && overUI(host::Pointer::Position());
+    if (!host::Pointer::Pressed()) return;
+    const host::Vec2 at = host::Pointer::Position();
+    if (overUI) {
+        pressOverUI_ = overUI(at);
+    } else {
+        const host::UISystem* ui = host_.FindSystem<host::UISystem>();
+        pressOverUI_ = ui && ui->Raycast(at) != nullptr;
+    }
 }
 
 bool BattlefieldPointer::Pressed() {

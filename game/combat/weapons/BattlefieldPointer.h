@@ -17,7 +17,7 @@ public:
     void BeginFrame() override { Latch(); }
 
     // Answers whether a screen point (pixels, y up) is over a UI element that takes the pointer.
-    // Unset: nothing counts as UI.
+    // Unset: the host's UI answers (any raycast target of its canvases).
     std::function<bool(const host::Vec2&)> overUI;
 
     // Of the current host; false without one.
