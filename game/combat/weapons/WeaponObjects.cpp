@@ -75,23 +75,18 @@ void ApplyParticles(host::ParticleSystem& ps, const WeaponVisuals::Particles& p)
     ps.playOnWake = false;
 }
 
-WeaponObjects BuildWeaponObjects(host::Host& host, const WeaponVisuals& visuals) {
-    WeaponObjects out;
-    auto& start = host.CreateObject("WeaponStartPoint");
-    start.GetTransform().SetPosition(visuals.StartPoint);
-    out.startPoint = &start;
-
-    auto& root = host.CreateObject("Weapons");
-    auto& controllerObject = host.CreateObject("WeaponController");
+WeaponController& BuildWeaponObjects(host::Host& host, const WeaponVisuals& visuals, host::Transform* parent,
+                                     host::Transform* managers, host::Transform* start) {
+    auto& controllerObject = host.CreateObject("WeaponController", managers);
     auto& controller = controllerObject.Add<WeaponController>();
-    controller.pointstart = &start.GetTransform();
+    controller.pointstart = start;
     controller.weapons.resize(4);
-    out.controller = &controller;
+    const host::Vec3 startAt = start ? start->Position() : host::Vec3(0.0f);
 
     for (size_t i = 0; i < visuals.Weapons.size() && i < 4; ++i) {
         const auto& v = visuals.Weapons[i];
-        auto& o = host.CreateObject(v.Name, &root.GetTransform());
-        o.GetTransform().SetPosition(visuals.StartPoint);
+        auto& o = host.CreateObject(v.Name, parent);
+        o.GetTransform().SetPosition(startAt);
         // Switched off before anything is added, so no weapon wakes or starts until it is equipped.
         o.SetActive(false);
         AddModel(host, o, v);
@@ -123,5 +118,5 @@ WeaponObjects BuildWeaponObjects(host::Host& host, const WeaponVisuals& visuals)
         weapon->tran_weapon = &o.GetTransform();
         controller.weapons[i] = weapon;
     }
-    return out;
+    return controller;
 }

@@ -74,7 +74,6 @@ void from_json(const host::JsonValue& j, WeaponVisuals::Slash& v) {
 }
 
 void from_json(const host::JsonValue& j, WeaponVisuals& v) {
-    v.StartPoint = ReadVec3(j, "StartPoint");
     json_fields::ReadField(j, "Weapons", v.Weapons);
     if (v.Weapons.size() != 4)
         throw DataFormatError("Weapons", "expected 4 weapons (knife, pistol, minigun, flamethrower), found " +

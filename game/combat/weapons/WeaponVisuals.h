@@ -1,6 +1,6 @@
 #pragma once
-// Designer values of the weapon objects (data/weapons.json): where a newly equipped weapon appears,
-// each weapon's model, its firing particles, the flame's contact volume and the knife's slash mark.
+// Designer values of the weapon objects (data/weapons.json): each weapon's model, its firing
+// particles, the flame's contact volume and the knife's slash mark.
 #include <string>
 #include <vector>
 
@@ -47,7 +47,6 @@ struct WeaponVisuals {
         int32_t Preload = 8;
     };
 
-    host::Vec3 StartPoint{0.0f};
     std::vector<Weapon> Weapons;  // in WeaponType order
     Slash Knife;
 };
