@@ -14,6 +14,7 @@
 #include "host/InputSystem.h"
 #include "host/Pointer.h"
 #include "host/Screen.h"
+#include "host/Sprites.h"
 #include "host/Log.h"
 #include "host/Random.h"
 
@@ -35,6 +36,7 @@ Frontend::Frontend(AppOptions options) : options_(std::move(options)) {}
 
 Frontend::~Frontend() {
     // GL objects go before their context.
+    canvas_.reset();
     text_.reset();
     painter_.reset();
     scene_.reset();
@@ -111,6 +113,14 @@ Frontend::StartResult Frontend::Start(std::string& why) {
     if (!scene_->Init(look)) {
         why = "the 3-D renderer did not start (see the log above)";
         return StartResult::Failed;
+    }
+    canvas_ = std::make_unique<CanvasRenderer>();
+    if (auto j = host::Json::ReadFile(options_.dataDir + "/render.json"); j && j->contains("ui"))
+        canvas_->Configure((*j)["ui"], options_.dataDir);
+    if (host::Sprites::All().empty()) {
+        std::string spriteError;
+        if (!host::Sprites::LoadFile(options_.dataDir + "/sprites.json", &spriteError))
+            host::Log::Warning("ui: " + spriteError);
     }
 
     // Fixed-frame runs are for pictures and tests: they need no speaker.
@@ -334,6 +344,7 @@ void Frontend::Render() {
     scene_->Draw(*host_, drawableW_, drawableH_, control_.Paused() ? 0.0f : renderDelta_, options_.debugLines);
 
     painter_->Begin(drawableW_, drawableH_);
+    canvas_->Draw(*host_, *painter_, *text_, drawableW_, drawableH_);
     if (options_.debugLines) DrawScreenDebugLines();
     stats_.frameMs = frameTimer_.AverageMs();
     stats_.fps = stats_.frameMs > 0 ? static_cast<float>(1000.0 / stats_.frameMs) : 0.0f;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/CanvasRenderer.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
 #include "app/Painter2D.h"
@@ -62,6 +63,7 @@ private:
     std::unique_ptr<Painter2D> painter_;
     std::unique_ptr<TextRenderer> text_;
     std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<CanvasRenderer> canvas_;
     float renderDelta_ = 0;
     SoundPlayer sound_;
     ShellOverlay shell_;

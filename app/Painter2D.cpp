@@ -128,3 +128,12 @@ void Painter2D::Quad(const host::Vec2 corners[4], GLuint texture, host::Vec4 uv,
     };
     vertices_.insert(vertices_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
 }
+
+void Painter2D::Triangle(const host::Vec2 p[3], const host::Color c[3]) {
+    if (texture_ != white_) {
+        Flush();
+        texture_ = white_;
+    }
+    for (int i = 0; i < 3; ++i)
+        vertices_.push_back({p[i].x, p[i].y, 0.5f, 0.5f, c[i].r, c[i].g, c[i].b, c[i].a, 0, 0, 0, 0, 0});
+}

@@ -30,6 +30,9 @@ public:
     void Quad(const host::Vec2 corners[4], GLuint texture, host::Vec4 uv, const host::Color& tint,
               host::Vec2 size, float radius = 0);
 
+    // One flat-shaded triangle with a colour at each corner (custom UI meshes).
+    void Triangle(const host::Vec2 p[3], const host::Color c[3]);
+
     GLuint WhiteTexture() const { return white_; }
     int32_t DrawCalls() const { return drawCalls_; }
     void ResetDrawCalls() { drawCalls_ = 0; }

@@ -1,6 +1,13 @@
 #include "app/PreviewScene.h"
 
+#include "host/Button.h"
 #include "host/Camera.h"
+#include "host/Canvas.h"
+#include "host/DropShadow.h"
+#include "host/Image.h"
+#include "host/Log.h"
+#include "host/TextLabel.h"
+#include "host/UIRect.h"
 #include "host/Host.h"
 #include "host/MeshRenderer.h"
 #include "host/ParticleSystem.h"
@@ -35,5 +42,27 @@ void BuildPreviewScene(host::Host& h) {
         ps.startSize = 0.35f;
         ps.startSpeed = 1.5f;
         ps.color = {1.0f, 0.7f, 0.2f, 1};
+
+        host::Canvas& canvas = host::Canvas::Create(hh, "Canvas");
+        auto element = [&](const char* name, host::Transform* parent, host::Vec2 anchor, host::Vec2 pos,
+                           host::Vec2 size) -> host::SceneObject& {
+            auto& o = hh.CreateObject(name, parent);
+            auto& r = o.Add<host::UIRect>();
+            r.SetAnchorMin(anchor);
+            r.SetAnchorMax(anchor);
+            r.SetSizeDelta(size);
+            r.SetAnchoredPosition(pos);
+            return o;
+        };
+        auto& button = element("PreviewButton", &canvas.GetTransform(), {0.5f, 0.0f}, {0, 110}, {360, 110});
+        auto& image = button.Add<host::Image>();
+        image.sprite = "button";
+        image.color = {0.95f, 0.6f, 0.15f, 1};
+        button.Add<host::DropShadow>().effectDistance = {0, -6};
+        button.Add<host::Button>().onTap.Subscribe([] { host::Log::Info("preview: button tapped"); });
+        auto& label = element("Label", &button.GetTransform(), {0.5f, 0.5f}, {0, 0}, {360, 110})
+                          .Add<host::TextLabel>();
+        label.text = "Power \u221E";
+        label.fontSize = 44;
     });
 }

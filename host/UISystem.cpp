@@ -19,8 +19,9 @@ void UISystem::Add(Graphic& g) {
 }
 void UISystem::Remove(Graphic& g) { std::erase(graphics_, &g); }
 
-std::vector<Canvas*> UISystem::SortedCanvases() const {
-    std::vector<Canvas*> out = canvases_;
+const std::vector<Canvas*>& UISystem::SortedCanvases() const {
+    std::vector<Canvas*>& out = sorted_;
+    out.assign(canvases_.begin(), canvases_.end());
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->Owner().InstanceId() < b->Owner().InstanceId();
@@ -48,9 +49,8 @@ void UISystem::RaycastAll(const Vec2& screenPoint, std::vector<Graphic*>& out) c
 }
 
 Graphic* UISystem::Raycast(const Vec2& screenPoint) const {
-    std::vector<Graphic*> hits;
-    RaycastAll(screenPoint, hits);
-    return hits.empty() ? nullptr : hits.front();
+    RaycastAll(screenPoint, hits_);
+    return hits_.empty() ? nullptr : hits_.front();
 }
 
 Button* UISystem::ButtonOf(Graphic& hit) { return hit.Owner().GetInParent<Button>(); }
@@ -74,10 +74,10 @@ void UISystem::BeginFrame() {
 }
 
 void UISystem::Refresh() {
-    for (Canvas* c : SortedCanvases()) c->Refresh();
+    for (Canvas* c : SortedCanvases()) host_.Guard(c, [&] { c->Refresh(); });
     // A rebuild runs the graphic's own code, which could switch graphics on or off: walk a copy.
-    const std::vector<Graphic*> graphics = graphics_;
-    for (Graphic* g : graphics)
+    rebuilding_.assign(graphics_.begin(), graphics_.end());
+    for (Graphic* g : rebuilding_)
         if (std::find(graphics_.begin(), graphics_.end(), g) != graphics_.end())
             host_.Guard(g, [&] { g->RebuildIfDirty(); });
 }

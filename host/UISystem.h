@@ -53,10 +53,14 @@ public:
     const std::vector<Canvas*>& Canvases() const { return canvases_; }
 
 private:
-    std::vector<Canvas*> SortedCanvases() const;
+    const std::vector<Canvas*>& SortedCanvases() const;
 
     std::vector<Canvas*> canvases_;
     std::vector<Graphic*> graphics_;
+    // Reused every frame so the pointer pass allocates nothing once warmed up.
+    mutable std::vector<Canvas*> sorted_;
+    mutable std::vector<Graphic*> hits_;
+    std::vector<Graphic*> rebuilding_;
     Ref<Button> pressed_;
     bool pointerOverUI_ = false;
 };

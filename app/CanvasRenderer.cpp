@@ -1,0 +1,161 @@
+#include "app/CanvasRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "app/Png.h"
+#include "host/Canvas.h"
+#include "host/DropShadow.h"
+#include "host/Graphic.h"
+#include "host/Host.h"
+#include "host/Image.h"
+#include "host/Log.h"
+#include "host/SceneObject.h"
+#include "host/Sprites.h"
+#include "host/TextLabel.h"
+#include "host/UIRect.h"
+#include "host/UISystem.h"
+
+CanvasRenderer::~CanvasRenderer() {
+    for (auto& [name, tex] : textures_)
+        if (tex) glDeleteTextures(1, &tex);
+}
+
+void CanvasRenderer::Configure(const host::JsonValue& ui, const std::string& dataDir) {
+    spriteDir_ = dataDir + "/sprites/";
+    if (!ui.is_object()) return;
+    referenceShortSide_ = ui.value("reference_short_side", 0.0f);
+    if (ui.contains("sprite_looks") && ui["sprite_looks"].is_object()) {
+        for (auto& [name, j] : ui["sprite_looks"].items()) {
+            SpriteLook look;
+            const std::string shape = j.value("shape", std::string("rect"));
+            look.shape = shape == "rounded" ? SpriteLook::Shape::Rounded
+                         : shape == "disc"  ? SpriteLook::Shape::Disc
+                                            : SpriteLook::Shape::Rect;
+            look.radius = j.value("radius", 0.25f);
+            looks_[name] = look;
+        }
+    }
+}
+
+float CanvasRenderer::ScaleFor(int32_t width, int32_t height) const {
+    if (referenceShortSide_ <= 0) return 0;
+    return std::max(0.35f, static_cast<float>(std::min(width, height)) / referenceShortSide_);
+}
+
+GLuint CanvasRenderer::Texture(const std::string& sprite) {
+    if (auto it = textures_.find(sprite); it != textures_.end()) return it->second;
+    GLuint tex = 0;
+    const host::Sprite* s = host::Sprites::Find(sprite);
+    const std::string file = s && !s->file.empty() ? spriteDir_ + s->file : std::string();
+    RgbaImage img;
+    std::string error;
+    if (!file.empty() && std::filesystem::exists(file)) {
+        if (LoadPng(file, img, &error)) {
+            glGenTextures(1, &tex);
+            glBindTexture(GL_TEXTURE_2D, tex);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         img.pixels.data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        } else {
+            host::Log::Warning("ui: sprite " + sprite + ": " + error + "; drawing its shape instead");
+        }
+    }
+    textures_[sprite] = tex;
+    return tex;
+}
+
+void CanvasRenderer::Draw(host::Host& host, Painter2D& painter, TextRenderer& text, int32_t width, int32_t height) {
+    drawn_ = 0;
+    auto* ui = host.FindSystem<host::UISystem>();
+    if (!ui) return;
+    std::vector<host::Canvas*> canvases = ui->Canvases();
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const host::Canvas* a, const host::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    const float scale = ScaleFor(width, height);
+    for (host::Canvas* c : canvases) {
+        if (!c->ActiveAndEnabled()) continue;
+        if (scale > 0 && std::abs(c->scaleFactor - scale) > 1e-4f) {
+            c->scaleFactor = scale;
+            c->Refresh();
+        }
+        DrawTree(c->GetTransform(), painter, text);
+    }
+}
+
+void CanvasRenderer::DrawTree(const host::Transform& t, Painter2D& painter, TextRenderer& text) {
+    const host::SceneObject& o = t.Owner();
+    if (!o.ActiveInHierarchy()) return;
+    std::vector<host::Graphic*> graphics;
+    o.GetAll(graphics);
+    for (host::Graphic* g : graphics) {
+        if (!g->ActiveAndEnabled()) continue;
+        if (auto* shadow = o.Get<host::DropShadow>(); shadow && shadow->Enabled()) {
+            host::Color c = shadow->effectColor;
+            if (shadow->useGraphicAlpha) c.a *= g->color.a;
+            const host::Vec3 s = t.LossyScale();
+            DrawGraphic(*g, painter, text, {shadow->effectDistance.x * s.x, shadow->effectDistance.y * s.y}, &c);
+        }
+        DrawGraphic(*g, painter, text, {0, 0}, nullptr);
+    }
+    for (const host::Transform* child : t.Children()) DrawTree(*child, painter, text);
+}
+
+void CanvasRenderer::DrawGraphic(const host::Graphic& g, Painter2D& painter, TextRenderer& text,
+                                 const host::Vec2& shift, const host::Color* shadow) {
+    const host::UIRect* rect = g.Rect();
+    if (!rect) return;
+    const host::Color color = shadow ? *shadow : g.color;
+    if (color.a <= 0.0f) return;
+    const auto corners = rect->WorldCorners();  // lower-left, upper-left, upper-right, lower-right
+    const host::Vec2 quad[4] = {host::Vec2(corners[0]) + shift, host::Vec2(corners[3]) + shift,
+                                host::Vec2(corners[2]) + shift, host::Vec2(corners[1]) + shift};
+    const host::Vec2 size(glm::length(quad[1] - quad[0]), glm::length(quad[3] - quad[0]));
+    ++drawn_;
+
+    if (auto* label = dynamic_cast<const host::TextLabel*>(&g)) {
+        if (label->text.empty()) return;
+        const float px = static_cast<float>(label->fontSize) * std::abs(g.GetTransform().LossyScale().y);
+        const PixelRect box{quad[0].x, quad[0].y, size.x, size.y};
+        const int32_t a = static_cast<int32_t>(label->alignment);
+        const int32_t alignX = a % 3 - 1;      // left, centre, right
+        const int32_t alignY = 1 - a / 3;      // upper, middle, lower
+        text.DrawInBox(painter, label->text, box, px, color, alignX, alignY, FontFace::Bold);
+        return;
+    }
+    if (auto* image = dynamic_cast<const host::Image*>(&g)) {
+        GLuint tex = image->sprite.empty() ? 0 : Texture(image->sprite);
+        auto look = looks_.find(image->sprite);
+        float radius = 0;
+        if (look != looks_.end() && !tex) {
+            const float shortSide = std::min(size.x, size.y);
+            radius = look->second.shape == SpriteLook::Shape::Disc      ? shortSide * 0.5f
+                     : look->second.shape == SpriteLook::Shape::Rounded ? shortSide * look->second.radius
+                                                                        : 0.0f;
+        }
+        painter.Quad(quad, tex ? tex : painter.WhiteTexture(), {0, 0, 1, 1}, color, size, radius);
+        return;
+    }
+    // A graphic with a mesh of its own: its triangles in their own colours, faded with the graphic.
+    const host::MeshBuilder& mesh = g.Mesh();
+    const auto& v = mesh.Vertices();
+    const auto& idx = mesh.Indices();
+    const host::Mat4& m = g.GetTransform().LocalToWorld();
+    const float fade = shadow ? 1.0f : std::clamp(g.color.a, 0.0f, 1.0f);
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+        host::Vec2 p[3];
+        host::Color c[3];
+        for (int k = 0; k < 3; ++k) {
+            if (idx[i + k] >= v.size()) return;
+            const host::UIVertex& u = v[idx[i + k]];
+            p[k] = host::Vec2(m * host::Vec4(u.position, 1.0f)) + shift;
+            c[k] = shadow ? *shadow
+                          : host::Color{u.color.r / 255.0f, u.color.g / 255.0f, u.color.b / 255.0f, u.color.a / 255.0f * fade};
+        }
+        painter.Triangle(p, c);
+    }
+}

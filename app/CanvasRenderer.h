@@ -1,0 +1,54 @@
+#pragma once
+// Draws the host's UI canvases over the scene: canvases in sorting order, each in hierarchy order
+// (later siblings on top). Images are their sprite's picture when data/sprites/ has the file, else a
+// shape the data names for the sprite (rounded button, disc, plain); text labels go through the glyph
+// cache; drop shadows are drawn under their graphic; custom-mesh graphics draw their own triangles.
+#include <epoxy/gl.h>
+
+#include <map>
+#include <string>
+
+#include "app/Painter2D.h"
+#include "app/TextRenderer.h"
+#include "host/Json.h"
+
+namespace host {
+class Host;
+class Canvas;
+class Graphic;
+class Transform;
+}  // namespace host
+
+struct SpriteLook {
+    enum class Shape : uint8_t { Rect, Rounded, Disc };
+    Shape shape = Shape::Rect;
+    float radius = 0.25f;  // of the shorter side, for rounded corners
+};
+
+class CanvasRenderer {
+public:
+    CanvasRenderer() = default;
+    ~CanvasRenderer();
+    CanvasRenderer(const CanvasRenderer&) = delete;
+    CanvasRenderer& operator=(const CanvasRenderer&) = delete;
+
+    // Sprite looks from the "ui" section of render.json; pictures from <dataDir>/sprites/.
+    void Configure(const host::JsonValue& ui, const std::string& dataDir);
+    // Canvas scale for a screen: UI designed for the reference short side grows and shrinks with it.
+    float ScaleFor(int32_t width, int32_t height) const;
+    void Draw(host::Host& host, Painter2D& painter, TextRenderer& text, int32_t width, int32_t height);
+
+    size_t GraphicsDrawn() const { return drawn_; }
+
+private:
+    void DrawTree(const host::Transform& t, Painter2D& painter, TextRenderer& text);
+    void DrawGraphic(const host::Graphic& g, Painter2D& painter, TextRenderer& text, const host::Vec2& shift,
+                     const host::Color* shadow);
+    GLuint Texture(const std::string& sprite);
+
+    std::map<std::string, SpriteLook> looks_;
+    std::map<std::string, GLuint> textures_;  // 0: no picture, draw the look
+    std::string spriteDir_;
+    float referenceShortSide_ = 0;  // 0: leave the canvases' scale alone
+    size_t drawn_ = 0;
+};
