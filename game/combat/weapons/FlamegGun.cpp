@@ -1,5 +1,6 @@
 #include "game/combat/weapons/FlamegGun.h"
 
+#include "game/combat/Monster.h"
 #include "game/combat/PathHit.h"
 #include "game/combat/weapons/BattlefieldPointer.h"
 #include "game/combat/weapons/WeaponController.h"
@@ -67,6 +68,6 @@ void FlamegGun::OnContactBegin(host::Collider& other) {
     if (!other.Owner().CompareTag("Monster")) return;
     pathHit = other.Owner().Get<PathHit>();
     pointHit = other.Owner().GetTransform().Position();
-    if (auto* controller = WeaponController::Current()) controller->shot.Raise(WeaponIndi.Type, true);
+    WeaponController::RaiseShot(WeaponIndi.Type, true);
     Attack();
 }

@@ -2,6 +2,7 @@
 
 #include "game/combat/Effect.h"
 #include "game/combat/ObjectPool.h"
+#include "game/combat/Monster.h"
 #include "game/combat/PathHit.h"
 #include "game/combat/weapons/BattlefieldPointer.h"
 #include "game/combat/weapons/WeaponController.h"
@@ -64,7 +65,7 @@ void Gun::Attack() {
     const int monsterHits = host::Physics::Raycast(ray, RayLength, MonsterMask, m_Results);
     const int groundHits = host::Physics::Raycast(ray, RayLength, GroundMask, m_ground);
     const bool hit = monsterHits > 0 && m_Results[0].collider;
-    if (auto* controller = WeaponController::Current()) controller->shot.Raise(WeaponIndi.Type, hit);
+    WeaponController::RaiseShot(WeaponIndi.Type, hit);
     if (hit) {
         pathHit = m_Results[0].collider->Owner().Get<PathHit>();
         pointHit = m_Results[0].point;

@@ -79,6 +79,8 @@ void Knife::CreateSlashKnife() {
         hasStart = true;
         InstantiateEf();
     }
+    // A mark that has run out its life is back in its pool, not destroyed: it is gone all the same.
+    if (ef && !ef->Owner().ActiveInHierarchy()) ef = nullptr;
     const float ratio = glm::distance(start, end) / deltx;
     if (ef) {
         host::Transform& t = ef->GetTransform();

@@ -3,6 +3,7 @@
 #include "core/singleton/Singleton.h"
 #include "game/combat/BonusItem.h"
 #include "game/combat/ObjectPool.h"
+#include "game/combat/Monster.h"
 #include "game/combat/PathHit.h"
 #include "game/flow/GameManager.h"
 #include "host/Camera.h"
@@ -11,10 +12,15 @@
 #include "host/Log.h"
 #include "host/Physics.h"
 #include "host/SceneObject.h"
+#include "game/combat/weapons/BattlefieldPointer.h"
+
+// The weapon bar lives with the screens; a build without them plays the weapons with no power count.
+#if __has_include("ui/UIMainManager.h")
 #include "ui/InGamePanel.h"
 #include "ui/UIMainManager.h"
 #include "ui/WeaponGroup.h"
-#include "game/combat/weapons/BattlefieldPointer.h"
+#define GK_WITH_WEAPON_BAR 1
+#endif
 
 using Kestrel::Core::Runtime::Singleton::Singleton;
 
@@ -41,7 +47,9 @@ void Weapon::Off() {
 void Weapon::Attack() {
     if (pathHit) pathHit->TakeDamage(WeaponIndi.Damage, pointHit);
     // Last: when this spends the final unit, the bar equips the knife and switches this weapon off.
+#ifdef GK_WITH_WEAPON_BAR
     if (WeaponGroup* bar = Bar()) bar->ChangPower();
+#endif
 }
 
 void Weapon::OnPhysicsStep() {
@@ -79,11 +87,15 @@ bool Weapon::PointerRay(host::Ray& ray) {
 }
 
 WeaponGroup* Weapon::Bar() {
+#ifdef GK_WITH_WEAPON_BAR
     auto* ui = Singleton<UIMainManager>::Instance().Get();
     auto* panel = ui ? ui->InGamePanel.Get() : nullptr;
     auto* bar = panel ? panel->weaponGroup.Get() : nullptr;
     if (!bar) host::Log::Error("Weapon: the in-game screen has no weapon bar");
     return bar;
+#else
+    return nullptr;
+#endif
 }
 
 ObjectPool* Weapon::Pool() {

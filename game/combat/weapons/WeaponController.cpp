@@ -5,6 +5,7 @@
 
 #include "game/data/EnumText.h"
 #include "game/data/WeaponData.h"
+#include "game/flow/GameEvents.h"
 #include "game/flow/GameManager.h"
 #include "host/Log.h"
 
@@ -38,7 +39,11 @@ void WeaponController::SetMonsterIndi(const WeaponProfile& weaponProfile) {
     if (Weapon* old = WeaponOf(weaponCurrent)) old->Off();
     weaponCurrent = weaponProfile.WeaponType;
     if (Weapon* w = WeaponOf(weaponCurrent)) w->SetInfor(indi, pointstart.Get());
-    equipped.Raise(weaponCurrent);
+    if (GameEvents::Listening()) GameEvents::Raise("weapon_equipped", {{"weapon", std::string(EnumName(weaponCurrent))}});
+}
+
+void WeaponController::RaiseShot(WeaponType weapon, bool hit) {
+    if (GameEvents::Listening()) GameEvents::Raise("shot", {{"weapon", std::string(EnumName(weapon))}, {"hit", hit}});
 }
 
 void WeaponController::HideAll() {

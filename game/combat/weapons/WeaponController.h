@@ -8,7 +8,6 @@
 #include "game/combat/weapons/Weapon.h"
 #include "game/data/WeaponRecords.h"
 #include "game/data/WeaponType.h"
-#include "host/Event.h"
 #include "host/Transform.h"
 
 class WeaponController : public Kestrel::Core::Runtime::Singleton::Singleton<WeaponController> {
@@ -17,11 +16,6 @@ public:
     WeaponType weaponCurrent = WeaponType::Army_Knife;
     std::vector<host::Ref<Weapon>> weapons;  // indexed by WeaponType
     host::Ref<host::Transform> pointstart;
-
-    // For observers (the headless runner, the front-end's sounds): a weapon was equipped; a firearm
-    // shot (hit: it met a monster hit box) or the flame struck.
-    host::Event<WeaponType> equipped;
-    host::Event<WeaponType, bool> shot;
 
     WeaponController() = default;
     WeaponController(const WeaponController&) = default;
@@ -33,6 +27,9 @@ public:
     // The weapon object of a type, or null (logged).
     Weapon* WeaponOf(WeaponType type) const;
     static WeaponController* Current() { return Instance().Get(); }
+
+    // The timeline's record of a shot (hit: it met a monster hit box) or a flame strike.
+    static void RaiseShot(WeaponType weapon, bool hit);
 
     void VisitReferences(host::ReferenceVisitor& v) override {
         v(weapons);
