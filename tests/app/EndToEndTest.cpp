@@ -23,7 +23,10 @@ struct EndToEndTest : ::testing::Test {
     }
     // Runs gatekeeper with the given arguments; the exit code.
     int Run(const std::string& args, const std::string& script = {}) {
-        std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(GK_GATEKEEPER_BIN) +
+        // The software GL driver's JIT leaks a few bytes LeakSanitizer cannot attribute, so the child
+        // runs without leak checks; our code's leaks are caught by the in-process tests.
+        std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+                          std::string(GK_GATEKEEPER_BIN) +
                           " --no-save " + args;
         if (!script.empty()) {
             std::ofstream(dir + "/script.txt") << script;
