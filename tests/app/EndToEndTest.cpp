@@ -97,7 +97,7 @@ TEST_F(EndToEndTest, ABadCommandLineOrScriptIsRefusedWithAMessage) {
 
 TEST_F(EndToEndTest, ATapOnACanvasButtonReachesItAndATapBesideItDoesNot) {
     // The preview scene's button sits at the bottom centre (canvas scaled to the 720-pixel short side).
-    ASSERT_EQ(Run("--frames 30 --size 1280x720", "at 0.1 tap 100 400\nat 0.3 tap 640 110\n"), 0);
+    ASSERT_EQ(Run("--preview --frames 30 --size 1280x720", "at 0.1 tap 100 400\nat 0.3 tap 640 110\n"), 0);
     std::ifstream out(dir + "/out.txt");
     std::string text((std::istreambuf_iterator<char>(out)), {});
     const auto first = text.find("preview: button tapped");
