@@ -1,5 +1,6 @@
 // Launches the real binary through SDL's offscreen video driver and looks at what it drew.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,7 +18,9 @@ struct Rgb {
 struct EndToEndTest : ::testing::Test {
     std::string dir;
     void SetUp() override {
-        dir = ::testing::TempDir() + "gk_e2e_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        // Other checkouts on this machine run these tests too: the process id keeps their folders apart.
+        dir = ::testing::TempDir() + "gk_e2e_" + std::to_string(getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
