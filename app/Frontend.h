@@ -8,16 +8,20 @@
 #include <optional>
 #include <string>
 
+#include "app/CameraFit.h"
 #include "app/CanvasRenderer.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
 #include "app/Painter2D.h"
 #include "app/SceneRenderer.h"
 #include "app/PlayControl.h"
+#include "app/ProfileProgress.h"
+#include "app/SaveFile.h"
 #include "app/ShellOverlay.h"
 #include "app/SoundPlayer.h"
 #include "app/TextRenderer.h"
 #include "app/TouchMap.h"
+#include "game/flow/GameEvents.h"
 #include "host/Host.h"
 
 class Frontend {
@@ -35,6 +39,8 @@ public:
 
 private:
     void HandleEvent(const SDL_Event& e);
+    // The screen-space lines of the host's debug line layer, over the scene.
+    void DrawScreenDebugLines();
     void HandleKey(SDL_Keycode key);
     bool HandleKeyName(const std::string& name);
     // The primary pointer (mouse, the first finger, scripts): the front-end's controls first, then the host.
@@ -49,6 +55,9 @@ private:
     bool SaveScreenshot(const std::string& path);
     void ToggleFullscreen();
     void ToggleMute();
+    // Loads the gameplay scene with the saved progress (or the command line's level and wave).
+    bool LoadGame(std::string& why);
+    void OnGameEvent(std::string_view event, const host::JsonValue& fields);
 
     AppOptions options_;
     SDL_Window* window_ = nullptr;
@@ -65,11 +74,17 @@ private:
     float renderDelta_ = 0;
     SoundPlayer sound_;
     ShellOverlay shell_;
+    CameraFit cameraFit_;
     PlayControl control_;
     FrameTimer frameTimer_;
     FrameStats stats_;
     bool debugOverlay_ = false;
     std::optional<ScriptPlayer> script_;
+    std::unique_ptr<SaveFile> save_;
+    PlayerProfile* profile_ = nullptr;
+    ProfileProgress progress_{[this] { return profile_; }};
+    bool saveDue_ = false;
+    std::optional<GameEvents::Handler::Token> events_;
     std::vector<std::string> pendingShots_;
 
     int32_t drawableW_ = 0, drawableH_ = 0;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "input/HandCursorSettings.h"
+
 struct AppOptions {
     bool help = false;
     // Hand the whole command line to the headless runner instead of opening a window.
@@ -15,10 +17,14 @@ struct AppOptions {
     std::optional<uint64_t> seed;
     std::string dataDir;
     bool handCursor = false;
+    // --hand-cursor and the hand cursor's other settings, applied before the scene starts.
+    HandCursorSettings hand;
     bool autoplay = false;
     bool noSave = false;
     bool fullscreen = false;
     bool debugLines = false;
+    // The renderer's own test scene (every shape, particles, a canvas button) instead of the game.
+    bool preview = false;
     // Window size in screen coordinates; portrait sizes (taller than wide) are fine.
     int32_t width = 1280;
     int32_t height = 720;

@@ -1,12 +1,11 @@
 // Launches the real binary through SDL's offscreen video driver and looks at what it drew.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "app/Png.h"
 
@@ -19,7 +18,7 @@ struct Rgb {
 struct EndToEndTest : ::testing::Test {
     std::string dir;
     void SetUp() override {
-        // The process id keeps runs of two build trees on one machine apart.
+        // Other checkouts on this machine run these tests too: the process id keeps their folders apart.
         dir = ::testing::TempDir() + "gk_e2e_" + std::to_string(getpid()) + "_" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir);
@@ -27,7 +26,10 @@ struct EndToEndTest : ::testing::Test {
     }
     // Runs gatekeeper with the given arguments; the exit code.
     int Run(const std::string& args, const std::string& script = {}) {
-        std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(GK_GATEKEEPER_BIN) +
+        // The software GL driver's JIT leaks a few bytes LeakSanitizer cannot attribute, so the child
+        // runs without leak checks; our code's leaks are caught by the in-process tests.
+        std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+                          std::string(GK_GATEKEEPER_BIN) +
                           " --no-save " + args;
         if (!script.empty()) {
             std::ofstream(dir + "/script.txt") << script;
@@ -98,10 +100,37 @@ TEST_F(EndToEndTest, ABadCommandLineOrScriptIsRefusedWithAMessage) {
 
 TEST_F(EndToEndTest, ATapOnACanvasButtonReachesItAndATapBesideItDoesNot) {
     // The preview scene's button sits at the bottom centre (canvas scaled to the 720-pixel short side).
-    ASSERT_EQ(Run("--frames 30 --size 1280x720", "at 0.1 tap 100 400\nat 0.3 tap 640 110\n"), 0);
+    ASSERT_EQ(Run("--preview --frames 30 --size 1280x720", "at 0.1 tap 100 400\nat 0.3 tap 640 110\n"), 0);
     std::ifstream out(dir + "/out.txt");
     std::string text((std::istreambuf_iterator<char>(out)), {});
     const auto first = text.find("preview: button tapped");
     EXPECT_NE(first, std::string::npos) << text;
     EXPECT_EQ(text.find("preview: button tapped", first + 1), std::string::npos) << text;
+}
+
+TEST_F(EndToEndTest, AWaveFromTheHomeScreenToTheEndShowsEachShot) {
+    // Play, a knife drag across the first row as it walks in, then nothing: the gate falls and the
+    // end comes. Shots: home (the ready shot over the gate), mid-wave (looking down the lanes), end.
+    const std::string script =
+        "at 0.5 screenshot " + dir + "/home.png\n"
+        "at 1.0 button play\n"
+        "at 7.0 drag 200 300 1080 300 0.5\n"
+        "at 7.3 screenshot " + dir + "/midwave.png\n"
+        "at 36 screenshot " + dir + "/end.png\n";
+    ASSERT_EQ(Run("--seed 3 --frames 2200 --size 1280x720", script), 0);
+    std::ifstream out(dir + "/out.txt");
+    std::string log((std::istreambuf_iterator<char>(out)), {});
+    EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+
+    const RgbaImage home = Load("home.png"), mid = Load("midwave.png"), end = Load("end.png");
+    const Rgb homeTop = Mean(home, 0.3f, 0.0f, 0.7f, 0.08f);
+    EXPECT_GT(homeTop.b, homeTop.g + 20);  // sky above the field
+    // In the wave the camera looks down at the lanes: field where the home screen had sky.
+    const Rgb midTop = Mean(mid, 0.3f, 0.0f, 0.7f, 0.08f);
+    EXPECT_GT(midTop.g, midTop.b);
+    EXPECT_GT(midTop.g, midTop.r);
+    // The wave was lost: the fail shot looks back at the fallen leaf of the gate, wood brown.
+    const Rgb leaf = Mean(end, 0.3f, 0.7f, 0.7f, 0.8f);
+    EXPECT_GT(leaf.r, leaf.g + 20);
+    EXPECT_GT(leaf.g, leaf.b);
 }
