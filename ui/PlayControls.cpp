@@ -46,10 +46,6 @@ void PlayControls::ResetPause() {
     Apply();
 }
 
-void PlayControls::OnStart() {
-    if (pausedBanner) pausedBanner->SetActive(false);
-}
-
 void PlayControls::OnUpdate() {
     const GameController* game = Singleton<GameController>::Instance().Get();
     if (!game) return;

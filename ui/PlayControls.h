@@ -32,7 +32,6 @@ public:
     bool Paused() const { return paused_; }
     bool Fast() const { return fast_; }
 
-    void OnStart() override;
     void OnUpdate() override;
 
     void VisitReferences(host::ReferenceVisitor& v) override {

@@ -66,6 +66,7 @@ public:
         label.text = box.Text;
         label.fontSize = box.FontSize;
         label.color = box.TextColor;
+        label.alignment = box.Alignment;
         return label;
     }
 
@@ -184,6 +185,7 @@ UIMainManager& ScreensBuilder::Build(host::Host& host, const ScreensLayout& layo
     host::SceneObject& banner = make.Element(gameObject, "PausedBanner", layout.PausedBanner);
     make.Fill(banner, layout.PausedBanner, true);
     make.Caption(banner, layout.PausedBanner);
+    banner.SetActive(false);
     controls.pausedBanner.Reset(&banner);
 
     host::Button& speed = make.Button(gameObject, "SpeedButton", layout.SpeedButton);

@@ -1,5 +1,6 @@
 #include "ui/ScreensLayout.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -39,7 +40,7 @@ void RejectUnknownKeys(const host::JsonValue& j, std::initializer_list<std::stri
 
 void from_json(const host::JsonValue& j, UiBox& v) {
     RejectUnknownKeys(j, {"Anchor", "AnchorMin", "AnchorMax", "Pivot", "Position", "Size", "Color", "TextColor",
-                          "Text", "FontSize", "Sprite"});
+                          "Text", "FontSize", "Alignment", "Sprite"});
     if (j.contains("Anchor")) v.AnchorMin = v.AnchorMax = ReadVec2(j, "Anchor");
     if (j.contains("AnchorMin")) v.AnchorMin = ReadVec2(j, "AnchorMin");
     if (j.contains("AnchorMax")) v.AnchorMax = ReadVec2(j, "AnchorMax");
@@ -52,6 +53,16 @@ void from_json(const host::JsonValue& j, UiBox& v) {
     if (j.contains("FontSize")) {
         json_fields::ReadField(j, "FontSize", v.FontSize);
         if (v.FontSize <= 0) throw DataFormatError("FontSize", "must be above 0");
+    }
+    if (j.contains("Alignment")) {
+        static constexpr std::array<std::string_view, 9> names{"UpperLeft",  "UpperCenter",  "UpperRight",
+                                                               "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                                               "LowerLeft",  "LowerCenter",  "LowerRight"};
+        std::string name;
+        json_fields::ReadField(j, "Alignment", name);
+        auto it = std::find(names.begin(), names.end(), name);
+        if (it == names.end()) throw DataFormatError("Alignment", "\"" + name + "\" is not a text alignment");
+        v.Alignment = static_cast<host::TextAlignment>(it - names.begin());
     }
     if (j.contains("Sprite")) json_fields::ReadField(j, "Sprite", v.Sprite);
 }

@@ -9,6 +9,7 @@
 #include "game/data/GameDataLoader.h"
 #include "host/Json.h"
 #include "host/Math.h"
+#include "host/TextLabel.h"
 
 // One element: a rectangle in its parent, what fills it and the caption it carries. Every key is
 // optional in the file; "Anchor" sets both anchors at once.
@@ -22,6 +23,7 @@ struct UiBox {
     host::Color TextColor{1.0f, 1.0f, 1.0f, 1.0f};
     std::string Text;
     int32_t FontSize = 32;
+    host::TextAlignment Alignment = host::TextAlignment::MiddleCenter;
     std::string Sprite;
 };
 
