@@ -9,6 +9,7 @@
 
 #include "app/Png.h"
 #include "app/PreviewScene.h"
+#include "host/DebugLines.h"
 #include "host/Fingers.h"
 #include "host/InputSystem.h"
 #include "host/Pointer.h"
@@ -344,6 +345,7 @@ void Frontend::Render() {
 
     painter_->Begin(drawableW_, drawableH_);
     canvas_->Draw(*host_, *painter_, *text_, drawableW_, drawableH_);
+    if (options_.debugLines) DrawScreenDebugLines();
     stats_.frameMs = frameTimer_.AverageMs();
     stats_.fps = stats_.frameMs > 0 ? static_cast<float>(1000.0 / stats_.frameMs) : 0.0f;
     stats_.liveObjects = host_->LiveObjectCount();
@@ -353,6 +355,20 @@ void Frontend::Render() {
     painter_->End();
     // The overlay shows the previous frame's count: this one is still being drawn.
     stats_.drawCalls = painter_->DrawCalls() + scene_->DrawCalls();
+}
+
+void Frontend::DrawScreenDebugLines() {
+    const host::DebugLines* layer = host_->FindSystem<host::DebugLines>();
+    if (!layer) return;
+    for (const host::DebugLine& l : layer->ScreenLines()) {
+        const host::Vec2 from(l.from), to(l.to);
+        const float length = glm::length(to - from);
+        if (length <= 0.0f) continue;
+        const host::Vec2 dir = (to - from) / length;
+        const host::Vec2 side = host::Vec2(-dir.y, dir.x) * (l.width * 0.5f);
+        const host::Vec2 corners[4] = {from - side, to - side, to + side, from + side};
+        painter_->Quad(corners, painter_->WhiteTexture(), {0, 0, 1, 1}, l.color, {length, l.width});
+    }
 }
 
 bool Frontend::SaveScreenshot(const std::string& path) {

@@ -35,6 +35,8 @@ public:
 
 private:
     void HandleEvent(const SDL_Event& e);
+    // The screen-space lines of the host's debug line layer, over the scene.
+    void DrawScreenDebugLines();
     void HandleKey(SDL_Keycode key);
     bool HandleKeyName(const std::string& name);
     // The primary pointer (mouse, the first finger, scripts): the front-end's controls first, then the host.

@@ -45,8 +45,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
-        } else if (a == "--hand-cursor") {
-            o.handCursor = true;
+        } else if (auto taken = HandCursorSettings::ParseOption(args, i, o.hand, v);
+                   taken != HandCursorSettings::Parse::NotOurs) {
+            if (taken == HandCursorSettings::Parse::Error) return fail(v);
+            o.handCursor = o.hand.isShowHand;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--no-save") {
@@ -85,12 +87,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
 }
 
 const char* OptionsHelp() {
-    return "usage: gatekeeper [options]\n"
+    static const std::string text = std::string("usage: gatekeeper [options]\n"
            "  --level N           start at level N (from 1) instead of the saved progress\n"
            "  --wave N            start at wave N (from 1) of that level\n"
            "  --seed N            seed the shared random generator\n"
            "  --data DIR          designer data folder (default: the source tree's data/)\n"
-           "  --hand-cursor       show the hand cursor that mirrors the finger\n"
+           "  --hand-cursor       show the hand cursor that mirrors the finger\n") +
+                                    HandCursorSettings::Help() + std::string(
            "  --autoplay          let the built-in player play\n"
            "  --no-save           neither read nor write the progress file\n"
            "  --size WxH          window size (portrait sizes work too), default 1280x720\n"
@@ -102,5 +105,6 @@ const char* OptionsHelp() {
            "                      drag X1 Y1 X2 Y2 <s>, key <name>, screenshot FILE (pixels, y up)\n"
            "  --headless ...      run without a window (the headless runner's own options follow)\n"
            "  --help              this text\n"
-           "keys: Escape pause, F 2x speed, M mute, F3 debug overlay, F11 fullscreen\n";
+           "keys: Escape pause, F 2x speed, M mute, F3 debug overlay, F11 fullscreen\n");
+    return text.c_str();
 }

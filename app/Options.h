@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "input/HandCursorSettings.h"
+
 struct AppOptions {
     bool help = false;
     // Hand the whole command line to the headless runner instead of opening a window.
@@ -15,6 +17,8 @@ struct AppOptions {
     std::optional<uint64_t> seed;
     std::string dataDir;
     bool handCursor = false;
+    // --hand-cursor and the hand cursor's other settings, applied before the scene starts.
+    HandCursorSettings hand;
     bool autoplay = false;
     bool noSave = false;
     bool fullscreen = false;

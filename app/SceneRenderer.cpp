@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "host/Collider.h"
+#include "host/DebugLines.h"
 #include "host/Host.h"
 #include "host/MeshRenderer.h"
 #include "host/ParticleSystem.h"
@@ -332,6 +333,28 @@ void SceneRenderer::Draw(host::Host& host, int32_t width, int32_t height, float 
                          GL_STREAM_DRAW);
             glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineData_.size() / 3));
             ++drawCalls_;
+        }
+        // The game's own world-space debug lines, one pixel wide whatever width they ask for (core
+        // profile GL draws no wider lines); screen-space ones are the front-end's 2-D pass.
+        const host::DebugLines* layer = host.FindSystem<host::DebugLines>();
+        if (layer && !layer->WorldLines().empty()) {
+            lineData_.clear();
+            for (const host::DebugLine& l : layer->WorldLines())
+                lineData_.insert(lineData_.end(), {l.from.x, l.from.y, l.from.z, l.to.x, l.to.y, l.to.z});
+            lines_.Use();
+            glUniformMatrix4fv(lines_.Uniform("uViewProj"), 1, GL_FALSE, &viewProj_[0][0]);
+            glDisable(GL_DEPTH_TEST);
+            glBindVertexArray(lineVao_);
+            glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineData_.size() * sizeof(float)), lineData_.data(),
+                         GL_STREAM_DRAW);
+            const auto& lines = layer->WorldLines();
+            for (size_t i = 0; i < lines.size(); ++i) {
+                const host::Color& c = lines[i].color;
+                glUniform4f(lines_.Uniform("uColor"), c.r, c.g, c.b, c.a);
+                glDrawArrays(GL_LINES, static_cast<GLint>(2 * i), 2);
+                ++drawCalls_;
+            }
         }
     }
     glBindVertexArray(0);

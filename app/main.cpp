@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (o.headless) return RunHeadless(o.args);
+    o.hand.ApplyOptions();
 
     // Screenshots never need a screen: SDL's offscreen driver gives a real GL context without one.
     if (!o.screenshot.empty() && !EnvSet("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);

@@ -207,22 +207,23 @@ void TweenSystem::ReleaseSequence(uint32_t index) {
 // --- advancing ----------------------------------------------------------------------------------
 
 void TweenSystem::Capture(TweenSlot& s, uint32_t index) {
-    auto& tr = *static_cast<Transform*>(s.target);
+    // Only the transform kinds hold a transform; the cast is made where one is used.
+    auto tr = [&]() -> Transform& { return *static_cast<Transform*>(s.target); };
     auto quat = [](const Quat& q) { return Vec4(q.x, q.y, q.z, q.w); };
     switch (s.kind) {
         case TweenKind::Delay: break;
         case TweenKind::Move:
-        case TweenKind::Jump: s.from = Vec4(tr.Position(), 0.0f); break;
-        case TweenKind::LocalMove: s.from = Vec4(tr.LocalPosition(), 0.0f); break;
-        case TweenKind::MoveAxis: s.from.x = tr.Position()[s.axis]; break;
-        case TweenKind::LocalMoveAxis: s.from.x = tr.LocalPosition()[s.axis]; break;
-        case TweenKind::Rotate: s.from = quat(tr.Rotation()); break;
-        case TweenKind::LocalRotate: s.from = quat(tr.LocalRotation()); break;
-        case TweenKind::Scale: s.from = Vec4(tr.LocalScale(), 0.0f); break;
-        case TweenKind::ScaleAxis: s.from.x = tr.LocalScale()[s.axis]; break;
+        case TweenKind::Jump: s.from = Vec4(tr().Position(), 0.0f); break;
+        case TweenKind::LocalMove: s.from = Vec4(tr().LocalPosition(), 0.0f); break;
+        case TweenKind::MoveAxis: s.from.x = tr().Position()[s.axis]; break;
+        case TweenKind::LocalMoveAxis: s.from.x = tr().LocalPosition()[s.axis]; break;
+        case TweenKind::Rotate: s.from = quat(tr().Rotation()); break;
+        case TweenKind::LocalRotate: s.from = quat(tr().LocalRotation()); break;
+        case TweenKind::Scale: s.from = Vec4(tr().LocalScale(), 0.0f); break;
+        case TweenKind::ScaleAxis: s.from.x = tr().LocalScale()[s.axis]; break;
         case TweenKind::Fade: s.from.x = extras_[index].getColor(*s.target).a; break;
         case TweenKind::Path:
-            s.from = Vec4(tr.Position(), 0.0f);
+            s.from = Vec4(tr().Position(), 0.0f);
             BuildPath(s, index);
             break;
     }
@@ -256,7 +257,8 @@ void TweenSystem::BuildPath(TweenSlot& s, uint32_t index) {
 }
 
 void TweenSystem::Apply(TweenSlot& s, uint32_t index, float e, bool end) {
-    auto& tr = *static_cast<Transform*>(s.target);
+    // Only the transform kinds hold a transform; the cast is made where one is used.
+    auto tr = [&]() -> Transform& { return *static_cast<Transform*>(s.target); };
     auto snap = [&](const Vec3& v) { return s.snapping ? Snap(v) : v; };
     auto snap1 = [&](float v) { return s.snapping ? std::round(v) : v; };
     auto vec = [&]() { return end ? Vec3(s.to) : Lerp(Vec3(s.from), Vec3(s.to), e); };
@@ -267,27 +269,27 @@ void TweenSystem::Apply(TweenSlot& s, uint32_t index, float e, bool end) {
     };
     switch (s.kind) {
         case TweenKind::Delay: break;
-        case TweenKind::Move: tr.SetPosition(snap(vec())); break;
-        case TweenKind::LocalMove: tr.SetLocalPosition(snap(vec())); break;
+        case TweenKind::Move: tr().SetPosition(snap(vec())); break;
+        case TweenKind::LocalMove: tr().SetLocalPosition(snap(vec())); break;
         case TweenKind::MoveAxis: {
-            Vec3 v = tr.Position();
+            Vec3 v = tr().Position();
             v[s.axis] = one();
-            tr.SetPosition(v);
+            tr().SetPosition(v);
             break;
         }
         case TweenKind::LocalMoveAxis: {
-            Vec3 v = tr.LocalPosition();
+            Vec3 v = tr().LocalPosition();
             v[s.axis] = one();
-            tr.SetLocalPosition(v);
+            tr().SetLocalPosition(v);
             break;
         }
-        case TweenKind::Rotate: tr.SetRotation(rot()); break;
-        case TweenKind::LocalRotate: tr.SetLocalRotation(rot()); break;
-        case TweenKind::Scale: tr.SetLocalScale(snap(vec())); break;
+        case TweenKind::Rotate: tr().SetRotation(rot()); break;
+        case TweenKind::LocalRotate: tr().SetLocalRotation(rot()); break;
+        case TweenKind::Scale: tr().SetLocalScale(snap(vec())); break;
         case TweenKind::ScaleAxis: {
-            Vec3 v = tr.LocalScale();
+            Vec3 v = tr().LocalScale();
             v[s.axis] = one();
-            tr.SetLocalScale(v);
+            tr().SetLocalScale(v);
             break;
         }
         case TweenKind::Fade: {
@@ -299,7 +301,7 @@ void TweenSystem::Apply(TweenSlot& s, uint32_t index, float e, bool end) {
         }
         case TweenKind::Jump: {
             if (end) {
-                tr.SetPosition(snap(Vec3(s.to)));
+                tr().SetPosition(snap(Vec3(s.to)));
                 break;
             }
             Vec3 v = vec();
@@ -307,13 +309,13 @@ void TweenSystem::Apply(TweenSlot& s, uint32_t index, float e, bool end) {
             const float hops = e * static_cast<float>(std::max(1, s.jumps));
             const float u = hops - std::floor(hops);
             v.y += s.height * 4.0f * u * (1.0f - u);
-            tr.SetPosition(snap(v));
+            tr().SetPosition(snap(v));
             break;
         }
         case TweenKind::Path: {
             const detail::PathData& p = paths_[index];
             if (end || p.samples.size() < 2) {
-                tr.SetPosition(snap(p.samples.back()));
+                tr().SetPosition(snap(p.samples.back()));
                 break;
             }
             // Constant speed along the curve: the eased fraction is a fraction of its length.
@@ -322,7 +324,7 @@ void TweenSystem::Apply(TweenSlot& s, uint32_t index, float e, bool end) {
             const size_t k = std::clamp<size_t>(static_cast<size_t>(it - p.distance.begin()), 1, p.samples.size() - 1);
             const float span = p.distance[k] - p.distance[k - 1];
             const float f = span > 0 ? (d - p.distance[k - 1]) / span : 1.0f;
-            tr.SetPosition(snap(Lerp(p.samples[k - 1], p.samples[k], f)));
+            tr().SetPosition(snap(Lerp(p.samples[k - 1], p.samples[k], f)));
             break;
         }
     }

@@ -3,16 +3,12 @@
 #include <algorithm>
 
 #include "core/process/TrustedClock.h"
+#include "core/utils/TimeUtils.h"
 
 namespace Kestrel::Core::Runtime::Process {
 
 namespace {
-// Whole seconds since 1 January 2015 00:00:00 local time, truncated toward zero.
-uint64_t ClockNowInSeconds() {
-    using namespace std::chrono;
-    constexpr local_days epoch{year{2015} / January / 1};
-    return static_cast<uint64_t>(duration_cast<seconds>(TrustedClock::Current().Now() - epoch).count());
-}
+uint64_t ClockNowInSeconds() { return Utils::TimeUtils::ConvertToTimeInSecond(TrustedClock::Current().Now()); }
 }  // namespace
 
 CountDownProcess::CountDownProcess(int32_t _startNumber, int32_t _endNumber)

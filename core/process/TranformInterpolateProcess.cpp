@@ -1,8 +1,7 @@
 #include "core/process/TranformInterpolateProcess.h"
 
 #include <algorithm>
-#include <cmath>
-
+#include "core/utils/Vector3Utils.h"
 #include "host/Log.h"
 
 namespace Kestrel::Core::Runtime::Process {
@@ -13,8 +12,7 @@ void TranformInterpolateProcess::SetInfo(host::Ref<host::Transform> _transform, 
     startPos = _startPosition;
     endPos = _endPosition;
     speed = _speed;
-    const host::Vec3 d = _endPosition - _startPosition;
-    journeyLength = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    journeyLength = Utils::Vector3Utils::FastDistance(_startPosition, _endPosition);
     timer = 0;
 }
 

@@ -6,7 +6,7 @@
 
 namespace Kestrel::Core::Runtime::Utils {
 
-Rect CameraTools::GetScreenRect() {
+host::Rect CameraTools::GetScreenRect() {
     const host::Camera* main = host::Camera::Main();
     if (!main) {
         host::Log::Error("CameraTools.GetScreenRect: there is no main camera");
@@ -15,7 +15,7 @@ Rect CameraTools::GetScreenRect() {
     return GetScreenRect(*main);
 }
 
-Rect CameraTools::GetScreenRect(const host::Camera& cam) {
+host::Rect CameraTools::GetScreenRect(const host::Camera& cam) {
     const float height = 2.0f * cam.orthographicSize;
     const float width = height * cam.Aspect();
     const host::Vec3 p = cam.Owner().GetTransform().Position();

@@ -1,6 +1,6 @@
 #pragma once
 // The world-space rectangle an orthographic camera looking along z sees, in its x-y plane.
-#include "core/utils/Rect.h"
+#include "host/Rect.h"
 
 namespace host {
 class Camera;
@@ -13,8 +13,8 @@ public:
     CameraTools() = delete;
     // Of the host's main camera; with none, an error "CameraTools.GetScreenRect: there is no main
     // camera" and an empty rectangle.
-    static Rect GetScreenRect();
-    static Rect GetScreenRect(const host::Camera& cam);
+    static host::Rect GetScreenRect();
+    static host::Rect GetScreenRect(const host::Camera& cam);
 };
 
 }  // namespace Kestrel::Core::Runtime::Utils

@@ -132,18 +132,13 @@ TEST_F(CountDownProcessTest, CountThatStartsOnItsEndTerminatesAfterASecondWithou
 
 TEST(DeviceTrustedClockTest, AddsItsOffsetToDeviceTime) {
     DeviceTrustedClock clock;
+    Kestrel::Core::Runtime::Utils::DeviceClock device;
     clock.SetOffset(std::chrono::hours{-30});
-    const auto before = DeviceTrustedClock::DeviceNow();
+    const auto before = device.Now();
     const auto corrected = clock.Now();
-    const auto after = DeviceTrustedClock::DeviceNow();
+    const auto after = device.Now();
     EXPECT_GE(corrected - before, -30h);
     EXPECT_LE(corrected - after, -30h);
-    // Local time agrees with the C library's calendar, to the second.
-    const std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    const auto day = std::chrono::floor<std::chrono::days>(DeviceTrustedClock::DeviceNow());
-    EXPECT_EQ(std::chrono::year_month_day{day}.day(), std::chrono::day(static_cast<unsigned>(local.tm_mday)));
 }
 
 TEST(CountDownProcessPauseTest, PauseFlagHaltsTheCountOnIOSOnly) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ProcessTestSupport.h"
+#include "core/containers/MemoryPool.h"
 #include "core/process/TransformInterpolateProcess.h"
 #include "core/process/TransformScaleProcess.h"
 
@@ -157,4 +158,20 @@ TEST_F(Vector3InterpolateProcessTest, TargetGoneInTheFinalTickRetiresTheProcessO
     EXPECT_EQ(completed, 0);
     EXPECT_EQ(next->begins, 0);
     EXPECT_TRUE(manager.Processes().empty());
+}
+
+TEST_F(Vector3InterpolateProcessTest, PooledMoverGoesBackToItsPoolWhenTheLastOwnerLetsGo) {
+    Kestrel::Core::Runtime::Pool::MemoryPool<TransformInterpolateProcess> pool(1);
+    {
+        std::shared_ptr<TransformInterpolateProcess> p(pool.Get().release(), [&pool](TransformInterpolateProcess* raw) {
+            pool.Free(std::unique_ptr<TransformInterpolateProcess>(raw));
+        });
+        EXPECT_EQ(pool.Count(), 0u);
+        p->SetInfo(Target(), Vec3(0), Vec3(4, 0, 0), 1.0f, true, 0.0f, nullptr, nullptr);
+        manager.LaunchProcess(p);
+        Passes(2, 0.6f);
+        EXPECT_TRUE(manager.Processes().empty());
+    }
+    EXPECT_EQ(pool.Count(), 1u);
+    EXPECT_EQ(target.GetTransform().Position(), Vec3(4, 0, 0));
 }

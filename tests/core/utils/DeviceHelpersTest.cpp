@@ -192,7 +192,7 @@ TEST(VibrationUtils, DesktopBridgeLogsTheRequests) {
 TEST_F(DeviceHelpers, ScreenRectOfAnOrthographicCamera) {
     host::Host host;
     host::LogCapture log;
-    EXPECT_EQ(CameraTools::GetScreenRect(), Rect{});
+    EXPECT_EQ(CameraTools::GetScreenRect(), host::Rect{});
     EXPECT_TRUE(log.Contains(host::LogLevel::Error, "CameraTools.GetScreenRect: there is no main camera"));
 
     Screen(540, 1080, 96);  // aspect 0.5
@@ -202,8 +202,8 @@ TEST_F(DeviceHelpers, ScreenRectOfAnOrthographicCamera) {
     auto& cam = obj.Add<host::Camera>();
     cam.orthographic = true;
     cam.orthographicSize = 5;
-    EXPECT_EQ(CameraTools::GetScreenRect(cam), (Rect{7.5f, 15, 5, 10}));
-    EXPECT_EQ(CameraTools::GetScreenRect(), (Rect{7.5f, 15, 5, 10}));
+    EXPECT_EQ(CameraTools::GetScreenRect(cam), (host::Rect{7.5f, 15, 5, 10}));
+    EXPECT_EQ(CameraTools::GetScreenRect(), (host::Rect{7.5f, 15, 5, 10}));
 }
 
 }  // namespace

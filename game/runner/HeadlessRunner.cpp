@@ -1,0 +1,213 @@
+#include "game/runner/HeadlessRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "game/flow/GameEvents.h"
+#include "game/runner/RunnerScript.h"
+#include "game/scene/GameplayScene.h"
+#include "game/scene/SceneButtons.h"
+#include "host/Camera.h"
+#include "host/Host.h"
+#include "host/Log.h"
+#include "host/Pointer.h"
+#include "host/Random.h"
+#include "host/Screen.h"
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseSize(const std::string& text, int32_t& w, int32_t& h) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0;
+}
+
+// Pushes a log sink for the run and pops it however the run ends.
+class LogTo {
+public:
+    explicit LogTo(std::ostream& out) {
+        host::Log::PushSink([&out](const host::LogLine& line) {
+            out << "[" << host::ToString(line.level) << "] " << line.text << "\n";
+        });
+    }
+    ~LogTo() { host::Log::PopSink(); }
+    LogTo(const LogTo&) = delete;
+    LogTo& operator=(const LogTo&) = delete;
+};
+
+class Subscription {
+public:
+    explicit Subscription(GameEvents::Handler::Handler handler) : token_(GameEvents::Raised().Subscribe(std::move(handler))) {}
+    ~Subscription() { GameEvents::Raised().Unsubscribe(token_); }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+
+private:
+    GameEvents::Handler::Token token_;
+};
+
+}  // namespace
+
+ParsedRunnerOptions ParseRunnerOptions(const std::vector<std::string>& args) {
+    ParsedRunnerOptions r;
+    RunnerOptions& o = r.options;
+#ifdef GK_DATA_DIR
+    o.dataDir = GK_DATA_DIR;
+#endif
+    auto fail = [&](std::string message) {
+        r.error = "gatekeeper --headless: " + std::move(message);
+        return r;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        auto value = [&]() {
+            if (i + 1 >= args.size()) return false;
+            v = args[++i];
+            return true;
+        };
+        if (a == "--headless") continue;
+        if (a == "--autoplay") {
+            o.autoplay = true;
+            continue;
+        }
+        if (!value()) return fail("option " + a + " needs a value");
+        if (a == "--seconds") {
+            if (!ParseNumber(v, o.seconds) || !(o.seconds > 0)) return fail("--seconds needs a time above 0, got '" + v + "'");
+        } else if (a == "--seed") {
+            if (!ParseNumber(v, o.seed)) return fail("--seed needs a whole number, got '" + v + "'");
+        } else if (a == "--dt") {
+            if (!ParseNumber(v, o.dt) || !(o.dt > 0) || o.dt > 1) return fail("--dt needs a frame step in (0, 1] seconds, got '" + v + "'");
+        } else if (a == "--screen") {
+            if (!ParseSize(v, o.width, o.height)) return fail("--screen needs WIDTHxHEIGHT, got '" + v + "'");
+        } else if (a == "--level" || a == "--wave") {
+            int32_t n = 0;
+            if (!ParseNumber(v, n) || n < 1) return fail(a + " needs a number from 1, got '" + v + "'");
+            (a == "--level" ? o.level : o.wave) = n;
+        } else if (a == "--script") {
+            o.script = v;
+        } else if (a == "--events") {
+            o.events = v;
+        } else if (a == "--data") {
+            o.dataDir = v;
+        } else {
+            return fail("unknown option '" + a + "'");
+        }
+    }
+    return r;
+}
+
+int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& events, std::ostream& log) {
+    LogTo logTo(log);
+    RunnerScript script;
+    if (!options.script.empty()) {
+        std::ifstream in(options.script);
+        if (!in) {
+            log << "gatekeeper --headless: cannot read the script " << options.script << "\n";
+            return 1;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        script = RunnerScript::Parse(text.str(), options.script, options.dt);
+        if (!script.error.empty()) {
+            log << "gatekeeper --headless: " << script.error << "\n";
+            return 1;
+        }
+    }
+
+    host::Screen::SetSize(options.width, options.height);
+    host::Random::InitState(options.seed);
+    host::Host h;
+
+    Subscription record([&events, &h](std::string_view event, const host::JsonValue& fields) {
+        host::JsonValue line = host::JsonValue::object();
+        line["t"] = std::round(h.Time() * 1000.0) / 1000.0;
+        line["event"] = event;
+        for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+        events << line.dump() << "\n";
+    });
+
+    const bool loaded = LoadGameplayScene(h, options.dataDir, [&](GameDataSet& data, SceneFiles&) {
+        if (options.level) data.PlayerProfile.Level = *options.level - 1;
+        if (options.wave) data.PlayerProfile.Wave = *options.wave - 1;
+    });
+    if (!loaded) return 1;
+    if (options.autoplay) log << "gatekeeper --headless: this build has no autoplay player; the script alone plays\n";
+
+    SceneButtons* buttons = h.FindObjectOfType<SceneButtons>(true);
+    const host::SceneObject* plane = h.FindObject("HitPlane");
+    const float planeY = plane ? plane->GetTransform().Position().y : 0.0f;
+    host::Vec2 pointer{0.0f};
+    auto worldToScreen = [&](float x, float z, host::Vec2& out) {
+        host::Camera* cam = host::Camera::Main();
+        if (!cam) return false;
+        const host::Vec3 p = cam->WorldToScreenPoint({x, planeY, z});
+        out = {p.x, p.y};
+        return true;
+    };
+    auto perform = [&](const RunnerAction& a) {
+        using K = RunnerAction::Kind;
+        switch (a.kind) {
+            case K::Press: pointer = {a.x, a.y}; host::Pointer::FeedDown(pointer); break;
+            case K::Move: pointer = {a.x, a.y}; host::Pointer::FeedMove(pointer); break;
+            case K::Release: host::Pointer::FeedUp(pointer); break;
+            case K::PressWorld:
+            case K::MoveWorld:
+                if (!worldToScreen(a.x, a.y, pointer)) {
+                    log << options.script << ":" << a.line << ": there is no main camera to aim through\n";
+                    break;
+                }
+                if (a.kind == K::PressWorld)
+                    host::Pointer::FeedDown(pointer);
+                else
+                    host::Pointer::FeedMove(pointer);
+                break;
+            case K::Button: {
+                std::string why;
+                if (!buttons)
+                    log << options.script << ":" << a.line << ": the scene has no buttons\n";
+                else if (!buttons->Press(a.name, why))
+                    log << options.script << ":" << a.line << ": " << why << "\n";
+                break;
+            }
+        }
+    };
+
+    size_t next = 0;
+    int64_t frames = 0;
+    constexpr double kEpsilon = 1e-9;
+    while (h.Time() + kEpsilon < options.seconds) {
+        while (next < script.actions.size() && script.actions[next].at <= h.Time() + kEpsilon) perform(script.actions[next++]);
+        h.RunFrame(options.dt);
+        ++frames;
+    }
+    events.flush();
+    log << "gatekeeper --headless: ran " << frames << " frames, " << h.Time() << " s of game time, "
+        << h.LiveObjectCount() << " live objects\n";
+    return 0;
+}
+
+int HeadlessRunner::Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    ParsedRunnerOptions parsed = ParseRunnerOptions(args);
+    if (!parsed.error.empty()) {
+        err << parsed.error << "\n";
+        return 2;
+    }
+    const RunnerOptions& o = parsed.options;
+    if (o.events == "-") return Run(o, out, err);
+    std::ofstream file(o.events, std::ios::binary);
+    if (!file) {
+        err << "gatekeeper --headless: cannot write the events to " << o.events << "\n";
+        return 1;
+    }
+    return Run(o, file, err);
+}

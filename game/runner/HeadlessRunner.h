@@ -1,0 +1,42 @@
+#pragma once
+// The game without a window: loads the gameplay scene, runs it for a span of game time with a fixed
+// seed and frame step, plays an input script into it and writes the game's timeline as JSON lines.
+// The same seed and script give byte-identical output.
+//
+//   gatekeeper --headless --seconds 60 --seed 7 --dt 0.016667 --screen 1280x720 --level 1 --wave 2
+//              --script play.txt --events -
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct RunnerOptions {
+    double seconds = 60.0;
+    uint64_t seed = 1;
+    float dt = 1.0f / 60.0f;
+    int32_t width = 1280;
+    int32_t height = 720;
+    std::optional<int32_t> level;  // as the player counts them, from 1
+    std::optional<int32_t> wave;
+    std::string script;            // empty: no input
+    std::string events = "-";      // a file, or "-" for standard output
+    std::string dataDir;
+    bool autoplay = false;
+};
+
+struct ParsedRunnerOptions {
+    RunnerOptions options;
+    std::string error;
+};
+
+ParsedRunnerOptions ParseRunnerOptions(const std::vector<std::string>& args);
+
+class HeadlessRunner {
+public:
+    // Runs with the timeline written to events and the run's notes and errors to log. The exit code:
+    // 0 done, 1 the data or the script is wrong, 2 bad options.
+    static int Run(const RunnerOptions& options, std::ostream& events, std::ostream& log);
+    // The command line's form: options parsed, the timeline to --events.
+    static int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+};

@@ -1,0 +1,48 @@
+#pragma once
+// How each monster type looks (data/monsters_look.json): the primitives its model is made of, how
+// each one moves, its hit boxes and its death burst. Positions are in the monster's own frame, +z
+// forward (the way it walks) and y up.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/combat/MonsterPose.h"
+#include "game/data/MonsterType.h"
+#include "host/Json.h"
+#include "host/Math.h"
+#include "host/MeshRenderer.h"
+
+struct MonsterPartLook {
+    std::string Name;
+    host::MeshShape Shape = host::MeshShape::Box;
+    host::Vec3 Position{0.0f};  // the part's joint
+    host::Vec3 Euler{0.0f};
+    host::Vec3 Size{1.0f};
+    host::Vec3 Offset{0.0f};  // the mesh from the joint (a limb hangs below its shoulder or hip)
+    host::Color Color{};
+    MonsterPose::Swing Swing = MonsterPose::Swing::None;
+    float Phase = 0;
+};
+
+struct HitBoxLook {
+    host::Vec3 Center{0.0f};
+    host::Vec3 Size{1.0f};
+};
+
+struct MonsterLook {
+    float Hover = 0;  // flyers keep their body this high
+    std::vector<MonsterPartLook> Parts;
+    std::vector<HitBoxLook> HitBoxes;
+    host::Color BurstColor{};
+    int32_t BurstCount = 12;
+};
+
+struct MonsterLooks {
+    static constexpr const char* FileName = "monsters_look.json";
+    std::map<MonsterType, MonsterLook> Types;
+};
+
+void from_json(const host::JsonValue& j, MonsterPartLook& v);
+void from_json(const host::JsonValue& j, HitBoxLook& v);
+void from_json(const host::JsonValue& j, MonsterLook& v);
+void from_json(const host::JsonValue& j, MonsterLooks& v);
