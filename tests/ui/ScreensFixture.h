@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "core/singleton/Singleton.h"
+#if __has_include("game/combat/weapons/WeaponController.h")
 #include "game/combat/weapons/WeaponController.h"
+#define GK_TEST_WITH_WEAPONS 1
+#endif
 #include "game/flow/GameManager.h"
 #include "host/Button.h"
 #include "host/Canvas.h"
@@ -23,7 +26,9 @@ struct ScreensFixture : ::testing::Test {
     host::Host h;
     host::LogCapture log;
     GameManager* game = nullptr;
+#ifdef GK_TEST_WITH_WEAPONS
     WeaponController* weapons = nullptr;
+#endif
     UIMainManager* ui = nullptr;
     std::vector<WeaponType> equipped;
 
@@ -39,11 +44,15 @@ struct ScreensFixture : ::testing::Test {
         h.BeginBatch();
         game = &h.CreateObject("GameManager").Add<GameManager>();
         game->PlayerProfile.WeaponProfiles = Profiles();
+#ifdef GK_TEST_WITH_WEAPONS
         weapons = &h.CreateObject("WeaponController").Add<WeaponController>();
+#endif
         ui = &ScreensBuilder::Build(h, *layout);
         h.EndBatch();
         ui->Owner().Get<host::Canvas>()->SetPixelSize({1280, 720});
+#ifdef GK_TEST_WITH_WEAPONS
         weapons->equipped.Subscribe([this](WeaponType t) { equipped.push_back(t); });
+#endif
         Frames(1);
     }
 

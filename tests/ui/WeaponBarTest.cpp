@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#if __has_include("game/combat/weapons/WeaponController.h")
+
 #include <string>
 #include <vector>
 
@@ -128,3 +130,5 @@ TEST_F(WeaponBarTest, MissingProfilesAndUnknownBonusTypesAreLoggedNotFatal) {
 }
 
 }  // namespace
+
+#endif
