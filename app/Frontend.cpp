@@ -9,6 +9,9 @@
 
 #include "app/Png.h"
 #include "app/PreviewScene.h"
+#include "game/flow/GameManager.h"
+#include "game/scene/GameplayScene.h"
+#include "game/scene/SceneButtons.h"
 #include "host/DebugLines.h"
 #include "host/Fingers.h"
 #include "host/InputSystem.h"
@@ -35,6 +38,8 @@ std::string ReadText(const std::string& path, bool& ok) {
 Frontend::Frontend(AppOptions options) : options_(std::move(options)) {}
 
 Frontend::~Frontend() {
+    if (events_) GameEvents::Raised().Unsubscribe(*events_);
+    if (save_ && profile_) save_->WriteIfChanged(progress_);
     // GL objects go before their context.
     canvas_.reset();
     text_.reset();
@@ -130,8 +135,48 @@ Frontend::StartResult Frontend::Start(std::string& why) {
     if (options_.seed) host::Random::InitState(*options_.seed);
     host_->SetRenderCallback([this] { Render(); });
     UpdateLayout();
-    BuildPreviewScene(*host_);
+    if (options_.preview)
+        BuildPreviewScene(*host_);
+    else if (!LoadGame(why))
+        return StartResult::Failed;
     return StartResult::Ok;
+}
+
+bool Frontend::LoadGame(std::string& why) {
+    if (!options_.noSave) {
+        const std::string path = SaveFile::DefaultPath();
+        if (path.empty())
+            host::Log::Warning("save: this platform gives no user data folder; progress is not saved");
+        else
+            save_ = std::make_unique<SaveFile>(path);
+    }
+    events_ = GameEvents::Raised().Subscribe(
+        [this](std::string_view event, const host::JsonValue& fields) { OnGameEvent(event, fields); });
+    const bool loaded = LoadGameplayScene(*host_, options_.dataDir, [&](GameDataSet& data, SceneFiles&) {
+        // The saved progress first, then the command line's start, which wins.
+        profile_ = &data.PlayerProfile;
+        if (save_) {
+            std::string message;
+            save_->Load(progress_, message);
+            if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+        }
+        if (options_.level) data.PlayerProfile.Level = *options_.level - 1;
+        if (options_.wave) data.PlayerProfile.Wave = *options_.wave - 1;
+    });
+    profile_ = nullptr;
+    if (!loaded) {
+        why = "the game's data is wrong (see the errors above); the game does not start on it";
+        return false;
+    }
+    if (auto* manager = host_->FindObjectOfType<GameManager>(true)) profile_ = &manager->PlayerProfile;
+    if (options_.autoplay) host::Log::Warning("autoplay: this build has no autoplay player yet");
+    return true;
+}
+
+void Frontend::OnGameEvent(std::string_view event, const host::JsonValue& fields) {
+    sound_.OnGameEvent(event, fields);
+    // Progress only moves when a wave is prepared (next, previous); that is when it is worth a write.
+    if (event == "wave_prepared") saveDue_ = true;
 }
 
 void Frontend::UpdateLayout() {
@@ -176,6 +221,8 @@ int Frontend::Run() {
         if (!control_.Paused() && dt > 0) {
             host_->RunFrame(dt);  // renders from inside the frame, once the state is complete
             sound_.Update(*host_);
+            if (saveDue_ && save_ && profile_) save_->WriteIfChanged(progress_);
+            saveDue_ = false;
         } else {
             Render();
         }
@@ -205,6 +252,14 @@ void Frontend::PlayScript(double time) {
             case K::Screenshot:
                 pendingShots_.push_back(a.text);
                 break;
+            case K::Button: {
+                // The named buttons of the scene, as the headless runner presses them.
+                std::string why;
+                auto* buttons = host_->FindObjectOfType<SceneButtons>(true);
+                if (!buttons) host::Log::Error("script: the scene has no buttons");
+                else if (!buttons->Press(a.text, why)) host::Log::Error("script: " + why);
+                break;
+            }
             case K::Quit: quit_ = true; break;
         }
     }

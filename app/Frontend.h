@@ -14,10 +14,13 @@
 #include "app/Painter2D.h"
 #include "app/SceneRenderer.h"
 #include "app/PlayControl.h"
+#include "app/ProfileProgress.h"
+#include "app/SaveFile.h"
 #include "app/ShellOverlay.h"
 #include "app/SoundPlayer.h"
 #include "app/TextRenderer.h"
 #include "app/TouchMap.h"
+#include "game/flow/GameEvents.h"
 #include "host/Host.h"
 
 class Frontend {
@@ -51,6 +54,9 @@ private:
     bool SaveScreenshot(const std::string& path);
     void ToggleFullscreen();
     void ToggleMute();
+    // Loads the gameplay scene with the saved progress (or the command line's level and wave).
+    bool LoadGame(std::string& why);
+    void OnGameEvent(std::string_view event, const host::JsonValue& fields);
 
     AppOptions options_;
     SDL_Window* window_ = nullptr;
@@ -72,6 +78,11 @@ private:
     FrameStats stats_;
     bool debugOverlay_ = false;
     std::optional<ScriptPlayer> script_;
+    std::unique_ptr<SaveFile> save_;
+    PlayerProfile* profile_ = nullptr;
+    ProfileProgress progress_{[this] { return profile_; }};
+    bool saveDue_ = false;
+    std::optional<GameEvents::Handler::Token> events_;
     std::vector<std::string> pendingShots_;
 
     int32_t drawableW_ = 0, drawableH_ = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // Timed input for the window, one action a line:
 //   at <seconds> tap X Y | press X Y | move X Y | release | drag X1 Y1 X2 Y2 <seconds>
-//   at <seconds> key <escape|f|m|f3|f11> | screenshot FILE | quit
+//   at <seconds> key <escape|f|m|f3|f11> | button <name> | screenshot FILE | quit
 // Coordinates are pixels of the drawable with y up, as the host's pointer counts them. Blank lines and
 // lines starting with '#' are skipped. Taps and drags expand into presses, moves and releases, so a
 // script goes through exactly the path a mouse does.
@@ -10,11 +10,11 @@
 #include <vector>
 
 struct ScriptAction {
-    enum class Kind { Press, Move, Release, Key, Screenshot, Quit };
+    enum class Kind { Press, Move, Release, Key, Button, Screenshot, Quit };
     double at = 0;
     Kind kind = Kind::Press;
     float x = 0, y = 0;
-    std::string text;  // key name or file
+    std::string text;  // key name, button name (play, next, retry, weapons) or file
 };
 
 struct ParsedScript {

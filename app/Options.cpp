@@ -55,6 +55,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.noSave = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--preview") {
+            o.preview = true;
         } else if (a == "--debug-lines") {
             o.debugLines = true;
         } else if (a == "--level" || a == "--wave") {
@@ -99,10 +101,12 @@ const char* OptionsHelp() {
            "  --size WxH          window size (portrait sizes work too), default 1280x720\n"
            "  --fullscreen        start fullscreen (F11 toggles)\n"
            "  --debug-lines       draw the debug line layer\n"
+           "  --preview           show the renderer's test scene instead of the game\n"
            "  --screenshot FILE   render offscreen, save the last frame as a PNG and quit\n"
            "  --frames N          run N frames of 1/60 s, then quit (default 60 with --screenshot)\n"
            "  --script FILE       play timed input lines: at <s> tap|press|move X Y, release,\n"
-           "                      drag X1 Y1 X2 Y2 <s>, key <name>, screenshot FILE (pixels, y up)\n"
+           "                      drag X1 Y1 X2 Y2 <s>, key <name>, button <name>, screenshot FILE\n"
+           "                      (pixels, y up)\n"
            "  --headless ...      run without a window (the headless runner's own options follow)\n"
            "  --help              this text\n"
            "keys: Escape pause, F 2x speed, M mute, F3 debug overlay, F11 fullscreen\n");

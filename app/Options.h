@@ -23,6 +23,8 @@ struct AppOptions {
     bool noSave = false;
     bool fullscreen = false;
     bool debugLines = false;
+    // The renderer's own test scene (every shape, particles, a canvas button) instead of the game.
+    bool preview = false;
     // Window size in screen coordinates; portrait sizes (taller than wide) are fine.
     int32_t width = 1280;
     int32_t height = 720;

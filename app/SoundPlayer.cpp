@@ -36,7 +36,27 @@ bool SoundPlayer::Load(const std::string& path) {
     if (j->contains("clips") && (*j)["clips"].is_object())
         for (auto& [clip, sound] : (*j)["clips"].items())
             if (sound.is_string()) clips_[clip] = sound.get<std::string>();
+    if (j->contains("events") && (*j)["events"].is_object())
+        for (auto& [key, sound] : (*j)["events"].items())
+            if (sound.is_string()) events_[key] = sound.get<std::string>();
     return true;
+}
+
+bool SoundPlayer::OnGameEvent(std::string_view event, const host::JsonValue& fields) {
+    if (events_.empty()) return false;
+    std::string key;
+    if (fields.is_object()) {
+        for (auto& [name, value] : fields.items()) {
+            std::string v = value.is_string() ? value.get<std::string>()
+                            : value.is_boolean() ? (value.get<bool>() ? "true" : "false")
+                                                 : std::string();
+            if (v.empty()) continue;
+            key.assign(event).append(".").append(v);
+            if (auto it = events_.find(key); it != events_.end()) return Play(it->second);
+        }
+    }
+    if (auto it = events_.find(event); it != events_.end()) return Play(it->second);
+    return false;
 }
 
 void SoundPlayer::Callback(void* self, Uint8* stream, int len) {

@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "app/Mixer.h"
+#include "host/Json.h"
 
 namespace host {
 class Host;
@@ -34,6 +36,10 @@ public:
     // Plays an effect by its name in the data file (or by a clip name the file maps to one).
     bool Play(const std::string& nameOrClip, float volume = 1.0f);
     void SetMuted(bool muted);
+    // Plays what data/sounds.json's "events" table names for a game event. A key may name the event
+    // alone ("monster_killed") or the event and one of its text or true/false values ("shot.Colt",
+    // "end_screen.true"); the more precise key wins.
+    bool OnGameEvent(std::string_view event, const host::JsonValue& fields);
 
     // The recipe name a host clip plays, empty when none does.
     std::string SoundFor(const std::string& clip) const;
@@ -55,6 +61,7 @@ private:
     Mixer mixer_;
     std::map<std::string, std::string> clips_;  // host clip name -> recipe name
     std::map<std::string, bool> loops_;
+    std::map<std::string, std::string, std::less<>> events_;  // event key -> recipe name
     std::unordered_map<int32_t, uint64_t> seen_;  // source instance id -> play count last seen
     SDL_AudioDeviceID device_ = 0;
     int32_t sampleRate_ = 44100;

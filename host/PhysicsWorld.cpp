@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "host/Behaviour.h"
 #include "host/Collider.h"
@@ -9,6 +10,7 @@
 #include "host/Log.h"
 #include "host/RigidBody.h"
 #include "host/SceneObject.h"
+#include "host/Transform.h"
 
 namespace host {
 
@@ -56,10 +58,15 @@ void PhysicsWorld::Add(Collider& c) {
     c.slot_ = colliders_.size();
     colliders_.push_back(&c);
     layers_.push_back(c.Layer());
+    cached_.push_back(Cached{{}, &c.GetTransform(), 0, false});
+    ++setVersion_;
 }
 
 void PhysicsWorld::LayerChanged(Collider& c) {
-    if (c.slot_ < colliders_.size() && colliders_[c.slot_] == &c) layers_[c.slot_] = c.Layer();
+    if (c.slot_ < colliders_.size() && colliders_[c.slot_] == &c) {
+        layers_[c.slot_] = c.Layer();
+        ++setVersion_;
+    }
 }
 
 void PhysicsWorld::Remove(Collider& c) {
@@ -71,6 +78,9 @@ void PhysicsWorld::Remove(Collider& c) {
         colliders_.pop_back();
         layers_[i] = layers_.back();
         layers_.pop_back();
+        cached_[i] = cached_.back();
+        cached_.pop_back();
+        ++setVersion_;
     }
     c.slot_ = SIZE_MAX;
 }
@@ -136,16 +146,24 @@ const Shape& PhysicsWorld::ShapeOf(uint32_t i) {
 
 size_t PhysicsWorld::FindContacts() {
     entries_.clear();
-    shapes_.clear();
     large_.clear();
     items_.clear();
     current_.clear();
     began_.clear();
 
-    double extentSum = 0;
+    uint32_t perLayer[32] = {};
+    uint32_t triggerLayers = 0;
     for (size_t slot = 0; slot < colliders_.size(); ++slot) {
         Collider* c = colliders_[slot];
+        Cached& cache = cached_[slot];
         const Bounds b = c->WorldBounds();
+        // Read after the bounds: reading them cleans the pose, and any later move bumps the version.
+        cache.version = cache.transform->PoseVersion();
+        if (!cache.valid || b.min != cache.bounds.min || b.max != cache.bounds.max) {
+            cache.bounds = b;
+            cache.valid = true;
+            rayBoundsChanged_ = true;
+        }
         const int32_t layer = layers_[slot];
         if (!Finite(b) || !ValidLayer(layer)) continue;
         Entry e{};
@@ -155,107 +173,161 @@ size_t PhysicsWorld::FindContacts() {
         e.trigger = c->isTrigger;
         e.collider = c;
         entries_.push_back(e);
-        const Vec3 size = b.max - b.min;
-        extentSum += std::max({size.x, size.y, size.z});
+        ++perLayer[layer];
+        if (e.trigger) triggerLayers |= 1u << layer;
     }
-    shapes_.resize(entries_.size());
+    rayEpoch_ = Transform::PoseEpoch();
+    // Shapes are built on demand; growing only keeps a steady scene from rebuilding the buffer.
+    if (shapes_.size() < entries_.size()) shapes_.resize(entries_.size());
     shapeReady_.assign(entries_.size(), 0);
     if (entries_.empty()) {
         previous_.clear();
         return 0;
     }
 
-    float cell = settings_.cellSize;
-    if (!(cell > 0)) {
-        // Twice the typical size, the typical size leaving out the few huge colliders (ground, hit
-        // plane) that would otherwise make every cell coarse.
-        const double mean = extentSum / static_cast<double>(entries_.size());
-        double sum = 0;
-        size_t n = 0;
-        for (const Entry& e : entries_) {
-            const Vec3 size = e.bounds.max - e.bounds.min;
-            const double x = std::max({size.x, size.y, size.z});
-            if (x <= mean * 4.0) {
-                sum += x;
-                ++n;
-            }
-        }
-        cell = static_cast<float>(2.0 * (n ? sum / static_cast<double>(n) : mean));
-        if (!(cell > 1e-4f)) cell = 1.0f;
-    }
-    lastCellSize_ = cell;
-    const float inv = 1.0f / cell;
-    const int64_t maxCells = std::max<int32_t>(1, settings_.maxCellsPerCollider);
-
-    for (uint32_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
-        int64_t count = 1;
-        for (int k = 0; k < 3; ++k) {
-            e.cell0[k] = CellOf(e.bounds.min[k], inv);
-            e.cell1[k] = CellOf(e.bounds.max[k], inv);
-            count *= static_cast<int64_t>(e.cell1[k]) - e.cell0[k] + 1;
-            if (count > maxCells) break;
-        }
-        if (count > maxCells) {
-            e.large = true;
-            large_.push_back(i);
-            continue;
-        }
-        Item it{};
-        it.entry = i;
-        for (int k = 0; k < 3; ++k) it.first[k] = e.cell0[k];
-        it.touches = matrix_[e.layer];
-        it.layerBit = 1u << e.layer;
-        it.trigger = e.trigger ? 1u : 0u;
-        for (int32_t x = e.cell0[0]; x <= e.cell1[0]; ++x)
-            for (int32_t y = e.cell0[1]; y <= e.cell1[1]; ++y)
-                for (int32_t z = e.cell0[2]; z <= e.cell1[2]; ++z) {
-                    it.x = x;
-                    it.y = y;
-                    it.z = z;
-                    items_.push_back(it);
-                }
-    }
-
-    // Counting sort of the items into hashed buckets. Cells that share a bucket are told apart by
-    // their coordinates below.
-    uint32_t buckets = 16;
-    while (buckets < items_.size() * 2) buckets <<= 1;
-    const uint32_t mask = buckets - 1;
-    bucketStart_.assign(buckets + 1, 0);
-    for (const Item& it : items_) ++bucketStart_[(CellHash(it.x, it.y, it.z) & mask) + 1];
-    for (uint32_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
-    sorted_.resize(items_.size());
+    // Group the entries by layer.
+    layerStart_[0] = 0;
+    for (int l = 0; l < 32; ++l) layerStart_[l + 1] = layerStart_[l] + perLayer[l];
+    byLayer_.resize(entries_.size());
     {
-        // Fill from each bucket's end backwards; afterwards bucketStart_[b] is bucket b's start again.
-        for (uint32_t b = 0; b < buckets; ++b) bucketStart_[b] = bucketStart_[b + 1];
-        for (size_t k = items_.size(); k-- > 0;) {
-            const Item& it = items_[k];
-            sorted_[--bucketStart_[CellHash(it.x, it.y, it.z) & mask]] = it;
-        }
+        uint32_t fill[32];
+        std::copy(layerStart_, layerStart_ + 32, fill);
+        for (uint32_t i = 0; i < entries_.size(); ++i) byLayer_[fill[entries_[i].layer]++] = i;
     }
+    const uint32_t few = static_cast<uint32_t>(std::max<int32_t>(0, settings_.fewPerLayer));
+    uint32_t crowded = 0;  // layers paired through the grid
+    for (int l = 0; l < 32; ++l)
+        if (perLayer[l] > few) crowded |= 1u << l;
 
-    for (uint32_t b = 0; b < buckets; ++b) {
-        const uint32_t s = bucketStart_[b], e = bucketStart_[b + 1];
-        for (uint32_t p = s; p + 1 < e; ++p) {
-            const Item& ip = sorted_[p];
-            for (uint32_t q = p + 1; q < e; ++q) {
-                const Item& iq = sorted_[q];
-                if (ip.x != iq.x || ip.y != iq.y || ip.z != iq.z) continue;
-                if ((ip.trigger | iq.trigger) == 0 || (ip.touches & iq.layerBit) == 0) continue;
-                // Only in the lowest cell both cover, so a pair spanning several cells is seen once.
-                if (ip.x != std::max(ip.first[0], iq.first[0]) || ip.y != std::max(ip.first[1], iq.first[1]) ||
-                    ip.z != std::max(ip.first[2], iq.first[2]))
-                    continue;
-                Consider(ip.entry, iq.entry);
+    // Layer pairs with a sparse side: each collider of the sparse layer against the other layer's.
+    for (int32_t s = 0; s < 32; ++s) {
+        if (perLayer[s] == 0 || (crowded >> s) & 1u) continue;
+        for (int32_t l = 0; l < 32; ++l) {
+            if (perLayer[l] == 0 || ((matrix_[s] >> l) & 1u) == 0) continue;
+            if (((triggerLayers >> s) & 1u) == 0 && ((triggerLayers >> l) & 1u) == 0) continue;
+            const bool otherSparse = ((crowded >> l) & 1u) == 0;
+            if (otherSparse && l < s) continue;  // the pair of sparse layers was done from l
+            for (uint32_t p = layerStart_[s]; p < layerStart_[s + 1]; ++p) {
+                const uint32_t i = byLayer_[p];
+                const Entry& A = entries_[i];
+                const uint32_t from = l == s ? p + 1 : layerStart_[l];
+                for (uint32_t q = from; q < layerStart_[l + 1]; ++q) {
+                    const uint32_t j = byLayer_[q];
+                    const Entry& B = entries_[j];
+                    if ((A.trigger || B.trigger) && A.bounds.Intersects(B.bounds)) Consider(i, j);
+                }
             }
         }
     }
 
-    for (uint32_t l : large_) {
-        for (uint32_t k = 0; k < entries_.size(); ++k) {
-            if (k == l || (entries_[k].large && k < l)) continue;
-            Consider(l, k);
+    // Crowded layers that touch a crowded layer go through the grid.
+    uint32_t gridLayers = 0;
+    for (int l = 0; l < 32; ++l)
+        if (((crowded >> l) & 1u) && (matrix_[l] & crowded)) gridLayers |= 1u << l;
+
+    if (gridLayers != 0) {
+        float cell = settings_.cellSize;
+        if (!(cell > 0)) {
+            // Twice the typical size, the typical size leaving out the few huge colliders (ground,
+            // hit plane) that would otherwise make every cell coarse.
+            double extentSum = 0;
+            size_t counted = 0;
+            for (const Entry& e : entries_) {
+                if (((gridLayers >> e.layer) & 1u) == 0) continue;
+                const Vec3 size = e.bounds.max - e.bounds.min;
+                extentSum += std::max({size.x, size.y, size.z});
+                ++counted;
+            }
+            const double mean = extentSum / static_cast<double>(counted);
+            double sum = 0;
+            size_t n = 0;
+            for (const Entry& e : entries_) {
+                if (((gridLayers >> e.layer) & 1u) == 0) continue;
+                const Vec3 size = e.bounds.max - e.bounds.min;
+                const double x = std::max({size.x, size.y, size.z});
+                if (x <= mean * 4.0) {
+                    sum += x;
+                    ++n;
+                }
+            }
+            cell = static_cast<float>(2.0 * (n ? sum / static_cast<double>(n) : mean));
+            if (!(cell > 1e-4f)) cell = 1.0f;
+        }
+        lastCellSize_ = cell;
+        const float inv = 1.0f / cell;
+        const int64_t maxCells = std::max<int32_t>(1, settings_.maxCellsPerCollider);
+
+        for (uint32_t i = 0; i < entries_.size(); ++i) {
+            Entry& e = entries_[i];
+            if (((gridLayers >> e.layer) & 1u) == 0) continue;
+            int64_t count = 1;
+            for (int k = 0; k < 3; ++k) {
+                e.cell0[k] = CellOf(e.bounds.min[k], inv);
+                e.cell1[k] = CellOf(e.bounds.max[k], inv);
+                count *= static_cast<int64_t>(e.cell1[k]) - e.cell0[k] + 1;
+                if (count > maxCells) break;
+            }
+            if (count > maxCells) {
+                e.large = true;
+                large_.push_back(i);
+                continue;
+            }
+            Item it{};
+            it.entry = i;
+            for (int k = 0; k < 3; ++k) it.first[k] = e.cell0[k];
+            it.touches = matrix_[e.layer] & crowded;
+            it.layerBit = 1u << e.layer;
+            it.trigger = e.trigger ? 1u : 0u;
+            for (int32_t x = e.cell0[0]; x <= e.cell1[0]; ++x)
+                for (int32_t y = e.cell0[1]; y <= e.cell1[1]; ++y)
+                    for (int32_t z = e.cell0[2]; z <= e.cell1[2]; ++z) {
+                        it.x = x;
+                        it.y = y;
+                        it.z = z;
+                        items_.push_back(it);
+                    }
+        }
+
+        // Counting sort of the items into hashed buckets. Cells that share a bucket are told apart by
+        // their coordinates below.
+        uint32_t buckets = 16;
+        while (buckets < items_.size() * 2) buckets <<= 1;
+        const uint32_t mask = buckets - 1;
+        bucketStart_.assign(buckets + 1, 0);
+        for (const Item& it : items_) ++bucketStart_[(CellHash(it.x, it.y, it.z) & mask) + 1];
+        for (uint32_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
+        sorted_.resize(items_.size());
+        {
+            // Fill from each bucket's end backwards; afterwards bucketStart_[b] is bucket b's start again.
+            for (uint32_t b = 0; b < buckets; ++b) bucketStart_[b] = bucketStart_[b + 1];
+            for (size_t k = items_.size(); k-- > 0;) {
+                const Item& it = items_[k];
+                sorted_[--bucketStart_[CellHash(it.x, it.y, it.z) & mask]] = it;
+            }
+        }
+
+        for (uint32_t b = 0; b < buckets; ++b) {
+            const uint32_t s = bucketStart_[b], e = bucketStart_[b + 1];
+            for (uint32_t p = s; p + 1 < e; ++p) {
+                const Item& ip = sorted_[p];
+                for (uint32_t q = p + 1; q < e; ++q) {
+                    const Item& iq = sorted_[q];
+                    if (ip.x != iq.x || ip.y != iq.y || ip.z != iq.z) continue;
+                    if ((ip.trigger | iq.trigger) == 0 || (ip.touches & iq.layerBit) == 0) continue;
+                    // Only in the lowest cell both cover, so a pair spanning several cells is seen once.
+                    if (ip.x != std::max(ip.first[0], iq.first[0]) || ip.y != std::max(ip.first[1], iq.first[1]) ||
+                        ip.z != std::max(ip.first[2], iq.first[2]))
+                        continue;
+                    Consider(ip.entry, iq.entry);
+                }
+            }
+        }
+
+        for (uint32_t l : large_) {
+            for (uint32_t k = 0; k < entries_.size(); ++k) {
+                if (k == l || ((gridLayers >> entries_[k].layer) & 1u) == 0 || (entries_[k].large && k < l)) continue;
+                Consider(l, k);
+            }
         }
     }
 
@@ -311,40 +383,215 @@ void PhysicsWorld::DeliverContacts() {
 
 // --- ray casts ----------------------------------------------------------------------------------
 
+void PhysicsWorld::SyncColliders() {
+    for (size_t slot = 0; slot < colliders_.size(); ++slot) cached_[slot].valid = false;
+    RefreshRayGrid();
+}
+
+void PhysicsWorld::RefreshRayGrid() const {
+    for (size_t slot = 0; slot < colliders_.size(); ++slot) {
+        Cached& cache = cached_[slot];
+        if (cache.valid && cache.version == cache.transform->PoseVersion()) continue;
+        const Bounds b = colliders_[slot]->WorldBounds();
+        cache.version = cache.transform->PoseVersion();
+        if (!cache.valid || b.min != cache.bounds.min || b.max != cache.bounds.max) rayBoundsChanged_ = true;
+        cache.bounds = b;
+        cache.valid = true;
+    }
+    rayEpoch_ = Transform::PoseEpoch();
+    if (rayBoundsChanged_ || raySetVersion_ != setVersion_) BuildRayGrid();
+    raySetVersion_ = setVersion_;
+    rayBoundsChanged_ = false;
+}
+
+void PhysicsWorld::BuildRayGrid() const {
+    rayEntries_.clear();
+    rayLarge_.clear();
+    for (size_t slot = 0; slot < colliders_.size(); ++slot) {
+        const Bounds& b = cached_[slot].bounds;
+        const int32_t layer = layers_[slot];
+        if (!Finite(b) || !ValidLayer(layer)) continue;
+        rayEntries_.push_back({b, 1u << layer, static_cast<uint32_t>(slot), colliders_[slot]});
+    }
+    rayStamp_.assign(rayEntries_.size(), 0);
+    rayId_ = 0;
+    rayDims_[0] = rayDims_[1] = rayDims_[2] = 0;
+    rayCellStart_.assign(1, 0);
+    rayCellItems_.clear();
+    if (rayEntries_.empty()) return;
+
+    // The cell is twice the typical size, leaving out the few huge colliders, as for contacts.
+    double sum = 0;
+    for (const RayEntry& e : rayEntries_) {
+        const Vec3 size = e.bounds.max - e.bounds.min;
+        sum += std::max({size.x, size.y, size.z});
+    }
+    const double mean = sum / static_cast<double>(rayEntries_.size());
+    double typical = 0;
+    size_t n = 0;
+    Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    std::vector<uint8_t>& isLarge = rayIsLarge_;
+    isLarge.assign(rayEntries_.size(), 0);
+    for (size_t k = 0; k < rayEntries_.size(); ++k) {
+        const RayEntry& e = rayEntries_[k];
+        const Vec3 size = e.bounds.max - e.bounds.min;
+        const double x = std::max({size.x, size.y, size.z});
+        if (x <= mean * 4.0) {
+            typical += x;
+            ++n;
+            lo = glm::min(lo, e.bounds.min);
+            hi = glm::max(hi, e.bounds.max);
+        } else {
+            isLarge[k] = 1;
+            rayLarge_.push_back(static_cast<uint32_t>(k));
+        }
+    }
+    if (n == 0) return;
+    float cell = settings_.cellSize > 0 ? settings_.cellSize : static_cast<float>(2.0 * typical / static_cast<double>(n));
+    if (!(cell > 1e-4f)) cell = 1.0f;
+    // Keep the cell count near the collider count: a sparse field gets coarser cells.
+    const double limit = 4.0 * static_cast<double>(n) + 64.0;
+    for (;;) {
+        double cells = 1;
+        for (int k = 0; k < 3; ++k) cells *= std::floor(static_cast<double>(hi[k] - lo[k]) / cell) + 1.0;
+        if (cells <= limit) break;
+        cell *= static_cast<float>(std::max(1.1, std::cbrt(cells / limit)));
+    }
+    rayMin_ = lo;
+    rayMax_ = hi;
+    rayCell_ = cell;
+    for (int k = 0; k < 3; ++k) rayDims_[k] = static_cast<int32_t>(std::floor((hi[k] - lo[k]) / cell)) + 1;
+    const float inv = 1.0f / cell;
+    auto cellOf = [&](float v, int k) { return std::clamp(static_cast<int32_t>(std::floor((v - lo[k]) * inv)), 0, rayDims_[k] - 1); };
+    const size_t cells = static_cast<size_t>(rayDims_[0]) * static_cast<size_t>(rayDims_[1]) * static_cast<size_t>(rayDims_[2]);
+    rayCellStart_.assign(cells + 1, 0);
+    // Two passes of the same walk: count, then fill.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {
+            for (size_t c = 0; c < cells; ++c) rayCellStart_[c + 1] += rayCellStart_[c];
+            rayCellItems_.resize(rayCellStart_[cells]);
+            for (size_t c = cells; c > 0; --c) rayCellStart_[c] = rayCellStart_[c - 1];
+            rayCellStart_[0] = 0;
+        }
+        for (size_t k = 0; k < rayEntries_.size(); ++k) {
+            if (isLarge[k]) continue;
+            const Bounds& b = rayEntries_[k].bounds;
+            const int32_t x0 = cellOf(b.min.x, 0), x1 = cellOf(b.max.x, 0);
+            const int32_t y0 = cellOf(b.min.y, 1), y1 = cellOf(b.max.y, 1);
+            const int32_t z0 = cellOf(b.min.z, 2), z1 = cellOf(b.max.z, 2);
+            for (int32_t z = z0; z <= z1; ++z)
+                for (int32_t y = y0; y <= y1; ++y)
+                    for (int32_t x = x0; x <= x1; ++x) {
+                        const size_t c = (static_cast<size_t>(z) * rayDims_[1] + y) * rayDims_[0] + x;
+                        if (pass == 0) ++rayCellStart_[c + 1];
+                        else rayCellItems_[rayCellStart_[c + 1]++] = static_cast<uint32_t>(k);
+                    }
+        }
+    }
+}
+
+void PhysicsWorld::RayCandidate(uint32_t k, const Ray& ray, const Vec3& dir, const Vec3& inv, float maxDistance,
+                                uint32_t layerMask, bool hitTriggers, std::span<RaycastHit> buffer,
+                                size_t& count) const {
+    const RayEntry& e = rayEntries_[k];
+    if ((layerMask & e.layerBit) == 0) return;
+    Collider* c = e.collider;
+    if (!hitTriggers && c->isTrigger) return;
+    // Bounds first: far cheaper than the shape.
+    const Bounds& b = e.bounds;
+    const Vec3 t1 = (b.min - ray.origin) * inv, t2 = (b.max - ray.origin) * inv;
+    const Vec3 lo = glm::min(t1, t2), hi = glm::max(t1, t2);
+    const float enter = std::max({lo.x, lo.y, lo.z}), leave = std::min({hi.x, hi.y, hi.z});
+    if (!(enter <= leave) || leave < 0 || enter > maxDistance) {
+        // A NaN from a zero direction component on a slab's edge falls through to the exact test.
+        if (!(std::isnan(enter) || std::isnan(leave))) return;
+    }
+    const size_t cap = buffer.size();
+    if (count == cap && enter > buffer[cap - 1].distance) return;
+    float d;
+    Vec3 n;
+    if (!c->WorldShape().Raycast(ray.origin, dir, maxDistance, d, n)) return;
+    // Equal distances keep the order of registration, whatever order the cells are walked in.
+    auto before = [&](const RaycastHit& h) {
+        return d < h.distance || (d == h.distance && e.slot < h.collider->slot_);
+    };
+    if (count == cap && !before(buffer[cap - 1])) return;
+    size_t at = count < cap ? count++ : cap - 1;
+    while (at > 0 && before(buffer[at - 1])) {
+        buffer[at] = buffer[at - 1];
+        --at;
+    }
+    buffer[at] = RaycastHit{ray.origin + dir * d, d, n, c};
+}
+
 int PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, std::span<RaycastHit> buffer,
                           bool hitTriggers) const {
     if (buffer.empty() || !(maxDistance > 0)) return 0;
     const float len = glm::length(ray.direction);
     if (!(len > 0) || !std::isfinite(len)) return 0;
+    if (rayEpoch_ != Transform::PoseEpoch() || raySetVersion_ != setVersion_ || rayBoundsChanged_) RefreshRayGrid();
     const Vec3 dir = ray.direction / len;
     const size_t cap = buffer.size();
     size_t count = 0;
     const Vec3 inv(1.0f / dir.x, 1.0f / dir.y, 1.0f / dir.z);
-    for (size_t slot = 0; slot < colliders_.size(); ++slot) {
-        if (((layerMask >> layers_[slot]) & 1u) == 0) continue;
-        Collider* c = colliders_[slot];
-        if (!hitTriggers && c->isTrigger) continue;
-        // Bounds first: far cheaper than the shape, and most colliders are nowhere near the ray.
-        const Bounds b = c->WorldBounds();
-        const Vec3 t1 = (b.min - ray.origin) * inv, t2 = (b.max - ray.origin) * inv;
-        const Vec3 lo = glm::min(t1, t2), hi = glm::max(t1, t2);
-        const float enter = std::max({lo.x, lo.y, lo.z}), leave = std::min({hi.x, hi.y, hi.z});
-        if (!(enter <= leave) || leave < 0 || enter > maxDistance) {
-            // A NaN from a zero direction component on a slab's edge falls through to the exact test.
-            if (!(std::isnan(enter) || std::isnan(leave))) continue;
+    if (++rayId_ == 0) {
+        std::fill(rayStamp_.begin(), rayStamp_.end(), 0);
+        rayId_ = 1;
+    }
+    for (uint32_t k : rayLarge_) RayCandidate(k, ray, dir, inv, maxDistance, layerMask, hitTriggers, buffer, count);
+    if (rayDims_[0] == 0) return static_cast<int>(count);
+
+    // Clip the ray to the grid's box, then walk its cells in order.
+    float t0 = 0, t1 = maxDistance;
+    for (int k = 0; k < 3; ++k) {
+        if (dir[k] == 0) {
+            if (ray.origin[k] < rayMin_[k] || ray.origin[k] > rayMax_[k]) return static_cast<int>(count);
+            continue;
         }
-        if (count == cap && enter >= buffer[cap - 1].distance) continue;
-        float d;
-        Vec3 n;
-        if (!c->WorldShape().Raycast(ray.origin, dir, maxDistance, d, n)) continue;
-        if (count == cap && d >= buffer[cap - 1].distance) continue;
-        // Insertion keeps the buffer sorted; equal distances keep the order of registration.
-        size_t at = count < cap ? count++ : cap - 1;
-        while (at > 0 && buffer[at - 1].distance > d) {
-            buffer[at] = buffer[at - 1];
-            --at;
+        float a = (rayMin_[k] - ray.origin[k]) * inv[k], b = (rayMax_[k] - ray.origin[k]) * inv[k];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+    }
+    if (!(t0 <= t1)) return static_cast<int>(count);
+    int32_t cellIdx[3], step[3];
+    float tNext[3], tDelta[3];
+    const Vec3 start = ray.origin + dir * t0;
+    for (int k = 0; k < 3; ++k) {
+        const float rel = (start[k] - rayMin_[k]) / rayCell_;
+        cellIdx[k] = std::clamp(static_cast<int32_t>(std::floor(rel)), 0, rayDims_[k] - 1);
+        if (dir[k] > 0) {
+            step[k] = 1;
+            tDelta[k] = rayCell_ * inv[k];
+            tNext[k] = (rayMin_[k] + static_cast<float>(cellIdx[k] + 1) * rayCell_ - ray.origin[k]) * inv[k];
+        } else if (dir[k] < 0) {
+            step[k] = -1;
+            tDelta[k] = -rayCell_ * inv[k];
+            tNext[k] = (rayMin_[k] + static_cast<float>(cellIdx[k]) * rayCell_ - ray.origin[k]) * inv[k];
+        } else {
+            step[k] = 0;
+            tDelta[k] = std::numeric_limits<float>::infinity();
+            tNext[k] = std::numeric_limits<float>::infinity();
         }
-        buffer[at] = RaycastHit{ray.origin + dir * d, d, n, c};
+    }
+    float tCell = t0;  // where the ray enters the current cell
+    for (;;) {
+        // Nothing in this cell or beyond can be nearer than a full buffer's farthest hit. The slack
+        // covers rounding between the cell walk and the shapes' own distances.
+        if (count == cap && tCell > buffer[cap - 1].distance * 1.0001f + 1e-4f) break;
+        const size_t c = (static_cast<size_t>(cellIdx[2]) * rayDims_[1] + cellIdx[1]) * rayDims_[0] + cellIdx[0];
+        for (uint32_t p = rayCellStart_[c]; p < rayCellStart_[c + 1]; ++p) {
+            const uint32_t k = rayCellItems_[p];
+            if (rayStamp_[k] == rayId_) continue;
+            rayStamp_[k] = rayId_;
+            RayCandidate(k, ray, dir, inv, maxDistance, layerMask, hitTriggers, buffer, count);
+        }
+        const int axis = tNext[0] < tNext[1] ? (tNext[0] < tNext[2] ? 0 : 2) : (tNext[1] < tNext[2] ? 1 : 2);
+        tCell = tNext[axis];
+        if (tCell > t1) break;
+        cellIdx[axis] += step[axis];
+        if (cellIdx[axis] < 0 || cellIdx[axis] >= rayDims_[axis]) break;
+        tNext[axis] += tDelta[axis];
     }
     return static_cast<int>(count);
 }

@@ -3,15 +3,23 @@
 // casts and the contact pass. At each physics step (after the behaviours' OnPhysicsStep) bodies move
 // by their velocity, then the overlaps are found and the contacts that began are delivered.
 //
-// Broad phase: every live collider's world bounds go into a uniform grid (cell size from the
-// colliders' mean size unless set), bucketed by a counting sort over a hashed cell index; each pair
-// is examined once, in the lowest cell the two share. Colliders too large for the grid (a ground or a
-// hit plane under the whole field) are checked against everyone directly. A contact pass therefore
-// costs about the number of colliders plus the number of close pairs, and allocates nothing once its
-// buffers have grown. Ray casts walk the colliders once, so each costs one pass over them.
+// Broad phase: colliders are grouped by layer first. A pair of layers allowed to touch where one side
+// holds only a few colliders (the gate, the flame) is checked directly, one against each; only pairs of
+// crowded layers go through the grid, so a crowd whose layer does not touch itself (monsters) costs
+// nothing beyond its bounds. The grid: every such collider's world bounds go into uniform cells (cell
+// size from the colliders' mean size unless set), bucketed by a counting sort over a hashed cell
+// index; each pair is examined once, in the lowest cell the two share. Colliders too large for the
+// grid (a ground or a hit plane under the whole field) are checked against everyone directly. A
+// contact pass therefore costs about the number of colliders plus the number of close pairs, and
+// allocates nothing once its buffers have grown.
 //
-// Contacts are keyed by the colliders' serials, which change whenever a collider comes alive, so a
-// collider switched off and on again (even within one step) begins all its overlaps afresh.
+// Ray casts walk a dense grid of the colliders' bounds cell by cell along the ray, nearest cell
+// first, and stop once the buffer is full of hits nearer than the next cell. The grid is rebuilt
+// lazily: when colliders come or go or change layer, and when any transform has moved since (only
+// the colliders whose own pose changed get new bounds). The contact pass refreshes every collider's
+// bounds, so a size or centre edited in place on a live collider is seen by ray casts from the next
+// physics step on, or at once after SyncColliders().
+//
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -27,12 +35,14 @@ namespace host {
 
 class Collider;
 class RigidBody;
+class Transform;
 
 class PhysicsWorld final : public System {
 public:
     struct Settings {
         float cellSize = 0;           // 0: chosen at each pass from the colliders' mean size
         int32_t maxCellsPerCollider = 64;  // beyond this a collider is checked against all others
+        int32_t fewPerLayer = 8;  // a layer with at most this many colliders is paired directly
     };
 
     explicit PhysicsWorld(Host& host);
@@ -50,6 +60,9 @@ public:
     // Hits nearest first; at most buffer.size() of them (the nearest ones). Returns the count.
     int Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, std::span<RaycastHit> buffer,
                 bool hitTriggers = true) const;
+
+    // Re-reads every live collider's bounds now (see the note on in-place edits above).
+    void SyncColliders();
 
     // The steps of PhysicsStep, public for benchmarks and tools.
     void MoveBodies(float dt);
@@ -100,7 +113,26 @@ private:
         uint32_t serialA, serialB;
     };
 
+    // A live collider's world bounds as last read, with the pose version they were read at.
+    struct Cached {
+        Bounds bounds;
+        const Transform* transform;
+        uint32_t version;
+        bool valid;
+    };
+    // One collider in the ray grid.
+    struct RayEntry {
+        Bounds bounds;
+        uint32_t layerBit;
+        uint32_t slot;
+        Collider* collider;
+    };
+
     void Consider(uint32_t i, uint32_t j);
+    void RefreshRayGrid() const;
+    void BuildRayGrid() const;
+    void RayCandidate(uint32_t k, const Ray& ray, const Vec3& dir, const Vec3& inv, float maxDistance,
+                      uint32_t layerMask, bool hitTriggers, std::span<RaycastHit> buffer, size_t& count) const;
     const Shape& ShapeOf(uint32_t i);
     static uint32_t CellHash(int32_t x, int32_t y, int32_t z);
 
@@ -108,6 +140,7 @@ private:
     uint32_t matrix_[32];
     std::vector<Collider*> colliders_;
     std::vector<int32_t> layers_;  // each registered collider's layer, so scans need not visit objects
+    mutable std::vector<Cached> cached_;  // by slot, beside colliders_
     std::vector<RigidBody*> bodies_;
     uint32_t nextSerial_ = 0;
 
@@ -116,6 +149,8 @@ private:
     std::vector<Shape> shapes_;        // built only for colliders whose bounds meet another's
     std::vector<uint8_t> shapeReady_;
     std::vector<uint32_t> large_;
+    std::vector<uint32_t> byLayer_;    // entries grouped by layer
+    uint32_t layerStart_[33] = {};
     std::vector<Item> items_;
     std::vector<Item> sorted_;
     std::vector<uint32_t> bucketStart_;
@@ -125,6 +160,22 @@ private:
     std::vector<Began> began_;
     std::vector<Began> delivering_;
     float lastCellSize_ = 0;
+
+    // Ray grid, rebuilt on demand by the const ray cast.
+    uint64_t setVersion_ = 1;  // colliders added, removed or moved to another layer
+    mutable uint64_t raySetVersion_ = 0;
+    mutable uint64_t rayEpoch_ = ~0ull;
+    mutable bool rayBoundsChanged_ = true;
+    mutable std::vector<RayEntry> rayEntries_;
+    mutable std::vector<uint32_t> rayLarge_;
+    mutable std::vector<uint32_t> rayCellStart_;
+    mutable std::vector<uint32_t> rayCellItems_;
+    mutable std::vector<uint32_t> rayStamp_;
+    mutable std::vector<uint8_t> rayIsLarge_;
+    mutable uint32_t rayId_ = 0;
+    mutable Vec3 rayMin_{0.0f}, rayMax_{0.0f};
+    mutable float rayCell_ = 1;
+    mutable int32_t rayDims_[3] = {0, 0, 0};
 };
 
 }  // namespace host

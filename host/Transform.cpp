@@ -16,6 +16,8 @@ Transform::Transform(const Transform& other)
 void Transform::MarkDirty() {
     if (dirty_) return;  // a dirty node's subtree is dirty already
     dirty_ = true;
+    ++poseVersion_;
+    ++poseEpoch_;
     for (Transform* c : children_) c->MarkDirty();
 }
 
@@ -34,8 +36,12 @@ void Transform::SetLocalScale(const Vec3& s) {
 
 const Mat4& Transform::LocalToWorld() const {
     if (dirty_) {
-        Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1.0f), localScale_);
+        // Rotation columns scaled, translation last: the product of the three matrices, built directly.
+        Mat4 local = glm::mat4_cast(localRotation_);
+        local[0] *= localScale_.x;
+        local[1] *= localScale_.y;
+        local[2] *= localScale_.z;
+        local[3] = Vec4(localPosition_, 1.0f);
         world_ = parent_ ? parent_->LocalToWorld() * local : local;
         dirty_ = false;
     }

@@ -2,6 +2,7 @@
 // Position, rotation and scale of a scene object and its place in the hierarchy.
 // World values are derived from the parent chain; the world matrix is cached and marked dirty for the
 // whole subtree whenever a local value or the parent changes.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -62,6 +63,13 @@ public:
     // A descendant by name, or by a path of names separated by '/'.
     Transform* Find(std::string_view path) const;
 
+    // Pose versions let caches of world-space values skip what has not moved. PoseVersion() changes
+    // whenever this transform's world pose may have changed since LocalToWorld() was last read;
+    // PoseEpoch() changes whenever any transform's does, so a cache that read every transform it
+    // depends on is still valid while the epoch stands.
+    uint32_t PoseVersion() const { return poseVersion_; }
+    static uint64_t PoseEpoch() { return poseEpoch_; }
+
 private:
     friend class Host;
     void MarkDirty();
@@ -72,6 +80,8 @@ private:
     std::vector<Transform*> children_;
     mutable Mat4 world_{1.0f};
     mutable bool dirty_ = true;
+    uint32_t poseVersion_ = 0;
+    inline static uint64_t poseEpoch_ = 0;
 };
 
 }  // namespace host

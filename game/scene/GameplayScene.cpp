@@ -24,6 +24,8 @@
 #include "host/PlaneCollider.h"
 #include "host/SpriteRenderer.h"
 
+#include "input/HandCursorBuilder.h"
+
 // The screens and the weapons have builders of their own; a build without them still plays the
 // flow (with stand-in buttons for the screens).
 #if __has_include("ui/ScreensBuilder.h")
@@ -404,6 +406,15 @@ void BuildGameplayScene(host::Host& h, const GameDataSet& data, const SceneFiles
 #ifdef GK_WITH_WEAPONS_BUILDER
     BuildWeapons(ctx);
 #endif
+
+    // The hand cursor takes no part in the game: hidden and deaf to touches unless its settings were
+    // switched on (the front-end's --hand-cursor and friends).
+    std::string handError;
+    const std::string handDir = ctx.DataDir.empty() ? std::string(GK_DATA_DIR) : ctx.DataDir;
+    if (auto hand = HandCursorData::Load(handDir, &handError))
+        BuildHandCursor(h, *hand);
+    else
+        host::Log::Warning("The hand cursor is left out: " + handError);
 }
 
 bool LoadGameplayScene(host::Host& host, const std::string& dataDir,

@@ -23,7 +23,10 @@ struct EndToEndTest : ::testing::Test {
     }
     // Runs gatekeeper with the given arguments; the exit code.
     int Run(const std::string& args, const std::string& script = {}) {
-        std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(GK_GATEKEEPER_BIN) +
+        // The software GL driver's JIT leaks a few bytes LeakSanitizer cannot attribute, so the child
+        // runs without leak checks; our code's leaks are caught by the in-process tests.
+        std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+                          std::string(GK_GATEKEEPER_BIN) +
                           " --no-save " + args;
         if (!script.empty()) {
             std::ofstream(dir + "/script.txt") << script;
@@ -94,7 +97,7 @@ TEST_F(EndToEndTest, ABadCommandLineOrScriptIsRefusedWithAMessage) {
 
 TEST_F(EndToEndTest, ATapOnACanvasButtonReachesItAndATapBesideItDoesNot) {
     // The preview scene's button sits at the bottom centre (canvas scaled to the 720-pixel short side).
-    ASSERT_EQ(Run("--frames 30 --size 1280x720", "at 0.1 tap 100 400\nat 0.3 tap 640 110\n"), 0);
+    ASSERT_EQ(Run("--preview --frames 30 --size 1280x720", "at 0.1 tap 100 400\nat 0.3 tap 640 110\n"), 0);
     std::ifstream out(dir + "/out.txt");
     std::string text((std::istreambuf_iterator<char>(out)), {});
     const auto first = text.find("preview: button tapped");

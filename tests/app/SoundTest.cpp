@@ -112,3 +112,14 @@ TEST(SoundTest, PlayerStartsAVoiceWhenASourceStartsAndStopsItsLoop) {
     player.Update(h);
     EXPECT_EQ(player.GetMixer().ActiveVoices(), 2u);
 }
+
+TEST(SoundTest, GameEventsPlayTheMostPreciseSoundTheDataNames) {
+    SoundPlayer player;
+    ASSERT_TRUE(player.Load(GK_DATA_DIR "/sounds.json"));
+    EXPECT_TRUE(player.OnGameEvent("end_screen", {{"win", false}}));
+    EXPECT_TRUE(player.OnGameEvent("shot", {{"weapon", "Colt"}, {"hit", true}}));
+    EXPECT_TRUE(player.OnGameEvent("monster_killed", {{"type", "Zombie"}}));  // the event alone
+    EXPECT_FALSE(player.OnGameEvent("row_released", {{"row", 0}}));
+    EXPECT_EQ(player.Plays(), 3u);
+    EXPECT_EQ(player.GetMixer().ActiveVoices(), 3u);
+}

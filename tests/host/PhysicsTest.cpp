@@ -288,6 +288,15 @@ TEST_F(PhysicsTest, BroadPhaseFindsExactlyTheOverlapsABruteForceFinds) {
         c->isTrigger = Random::Range(0, 2) == 0;
         all.push_back(c);
     }
+    for (int i = 0; i < 6; ++i) {  // two sparse layers
+        auto& o = host.CreateObject("s" + std::to_string(i));
+        o.SetLayer(4 + i % 2);
+        o.GetTransform().SetPosition({Random::Range(-10.0f, 10.0f), 0, Random::Range(-10.0f, 10.0f)});
+        auto& c = o.Add<BoxCollider>();
+        c.size = Vec3(Random::Range(1.0f, 6.0f));
+        c.isTrigger = i < 3;
+        all.push_back(&c);
+    }
     auto& ground = host.CreateObject("ground");
     all.push_back(&ground.Add<PlaneCollider>());
     static_cast<PlaneCollider*>(all.back())->size = {40, 40};
@@ -302,10 +311,90 @@ TEST_F(PhysicsTest, BroadPhaseFindsExactlyTheOverlapsABruteForceFinds) {
             expected += Shape::Overlap(all[i]->WorldShape(), all[j]->WorldShape());
         }
     auto& world = host.GetSystem<PhysicsWorld>();
-    for (float cell : {0.0f, 0.5f, 3.0f}) {
-        world.GetSettings().cellSize = cell;
-        world.FindContacts();
-        EXPECT_EQ(world.ContactCount(), expected) << "cell " << cell;
-    }
+    // fewPerLayer 0 sends every layer through the grid, 1000 pairs every layer directly, and 80 splits
+    // them (layers 0..2 hold about 100 colliders each, the small layers 4 and 5 a few).
+    for (int32_t few : {0, 80, 1000})
+        for (float cell : {0.0f, 0.5f, 3.0f}) {
+            world.GetSettings().cellSize = cell;
+            world.GetSettings().fewPerLayer = few;
+            world.FindContacts();
+            EXPECT_EQ(world.ContactCount(), expected) << "cell " << cell << " few " << few;
+        }
     EXPECT_GT(expected, 50u);
+}
+
+namespace {
+// Every hit a ray has, nearest first, found by casting at each collider alone.
+std::vector<RaycastHit> BruteHits(const std::vector<Collider*>& all, const Ray& ray, float maxDistance, uint32_t mask) {
+    std::vector<RaycastHit> hits;
+    for (Collider* c : all) {
+        RaycastHit h;
+        if (c->ActiveAndEnabled() && ((mask >> c->Layer()) & 1u) && c->Raycast(ray, maxDistance, h))
+            hits.push_back(h);
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return hits;
+}
+}  // namespace
+
+TEST_F(PhysicsTest, RaycastFindsWhatCastingAtEveryColliderFinds) {
+    // Mixed shapes and sizes, turned, on four layers, one huge plane; then some move, one by its
+    // parent, and others switch off, with no physics step between: every cast must still match.
+    Random::InitState(11);
+    std::vector<Collider*> all;
+    std::vector<SceneObject*> objects;
+    auto& parent = host.CreateObject("parent");
+    for (int i = 0; i < 400; ++i) {
+        auto& o = host.CreateObject("c" + std::to_string(i), i % 10 == 0 ? &parent.GetTransform() : nullptr);
+        o.SetLayer(Random::Range(0, 4));
+        o.GetTransform().SetPosition({Random::Range(-30.0f, 30.0f), Random::Range(-3.0f, 3.0f), Random::Range(-30.0f, 30.0f)});
+        o.GetTransform().SetEulerDegrees({Random::Range(0.0f, 90.0f), Random::Range(0.0f, 360.0f), 0});
+        Collider* c;
+        switch (i % 3) {
+            case 0: c = &o.Add<BoxCollider>(); static_cast<BoxCollider*>(c)->size = Vec3(Random::Range(0.2f, 4.0f), 1, 1); break;
+            case 1: c = &o.Add<SphereCollider>(); static_cast<SphereCollider*>(c)->radius = Random::Range(0.1f, 2.0f); break;
+            default: c = &o.Add<CapsuleCollider>(); break;
+        }
+        all.push_back(c);
+        objects.push_back(&o);
+    }
+    auto& ground = host.CreateObject("ground");
+    ground.GetTransform().SetPosition({0, -4, 0});
+    all.push_back(&ground.Add<PlaneCollider>());
+    static_cast<PlaneCollider*>(all.back())->size = {200, 200};
+
+    auto castAll = [&](const char* when) {
+        std::array<RaycastHit, 6> hits;
+        int checked = 0;
+        for (int r = 0; r < 300; ++r) {
+            const Vec3 from(Random::Range(-40.0f, 40.0f), Random::Range(-5.0f, 8.0f), Random::Range(-40.0f, 40.0f));
+            const Vec3 to(Random::Range(-40.0f, 40.0f), Random::Range(-5.0f, 8.0f), Random::Range(-40.0f, 40.0f));
+            // Every fifth ray runs along an axis, where the cell walk meets zero direction parts.
+            const Vec3 dir = r % 5 == 0 ? Vec3(0, 0, to.z > from.z ? 1 : -1) : to - from;
+            const Ray ray{from, dir};
+            const float maxDistance = r % 3 == 0 ? 20.0f : 150.0f;
+            const uint32_t mask = r % 4 == 0 ? Physics::AllLayers : (1u << (r % 4)) | 1u;
+            const size_t size = 1 + static_cast<size_t>(r % 6);
+            const int n = Physics::Raycast(ray, maxDistance, mask, std::span(hits.data(), size));
+            const auto expected = BruteHits(all, ray, maxDistance, mask);
+            ASSERT_EQ(n, static_cast<int>(std::min(size, expected.size()))) << when << " ray " << r;
+            for (int i = 0; i < n; ++i) {
+                EXPECT_NEAR(hits[i].distance, expected[i].distance, 1e-4f) << when << " ray " << r << " hit " << i;
+                EXPECT_NEAR(glm::length(hits[i].point - expected[i].point), 0.0f, 1e-3f) << when << " ray " << r;
+            }
+            checked += n;
+        }
+        EXPECT_GT(checked, 150) << when;
+    };
+    castAll("at first");
+    for (size_t i = 0; i < objects.size(); i += 7) objects[i]->GetTransform().Translate({Random::Range(-20.0f, 20.0f), 0, 5});
+    parent.GetTransform().SetPosition({3, 1, -4});
+    castAll("after moves");
+    for (size_t i = 3; i < objects.size(); i += 11) objects[i]->SetActive(false);
+    objects[5]->SetLayer(3);
+    castAll("after switching off");
+    // A size edited in place is read again by the next physics step.
+    static_cast<BoxCollider*>(all[0])->size = Vec3(12);
+    Step();
+    castAll("after a resize and a step");
 }

@@ -1,0 +1,187 @@
+// Monsters and the gate in the real scene: the attack rhythm, damage and death, readying after a
+// death, the gate's reports and fall, hit effects and bonus drops.
+#include "game/combat/BonusItem.h"
+#include "game/combat/Effect.h"
+#include "game/combat/GateCastle.h"
+#include "game/combat/MonsterPose.h"
+#include "game/combat/StrikeHelpers.h"
+#include "game/scene/PlayFixture.h"
+
+class MonsterGateTest : public PlayFixture {
+protected:
+    // One Zombie wave, with the Zombie's level 1 stats changed by tune.
+    void LoadOne(std::function<void(MonsterIndie&)> tune, MonsterType type = MonsterType::Zombie) {
+        Load({LevelInfor{{Wave({{type, 1, 0.0f}}, 1000)}}}, [&](GameDataSet& d) {
+            if (tune) tune(d.MonsterData.Monster[type].MonsterIndie[0]);
+        });
+    }
+    Monster& Only() { return *Controller().monsters.at(0); }
+    GateCastle& Gate() { return *Controller().mapController->GateCastle; }
+    size_t ActiveEffects(EffectType type) {
+        size_t n = 0;
+        for (auto* e : host_->FindObjectsOfType<Effect>()) n += e->effectType == type;
+        return n;
+    }
+};
+
+TEST_F(MonsterGateTest, AMonsterAtTheGateStrikesOnItsOwnRhythm) {
+    LoadOne([](MonsterIndie& s) {
+        s.AttackSpeed = 0.5f;
+        s.Damage = 10;
+    });
+    Press("play");
+    ASSERT_TRUE(RunUntil([&] { return Only().atk; }));
+    const double contact = host_->Time();
+    EXPECT_FLOAT_EQ(Only().rig->velocity.x, 0.0f);
+    ASSERT_TRUE(RunUntil([&] { return Named("gate_hit").size() == 3; }));
+    auto hits = Named("gate_hit");
+    for (size_t i = 0; i < hits.size(); ++i) {
+        EXPECT_NEAR(hits[i].t - contact, 2.0 * static_cast<double>(i + 1), 2 * kDt);
+        EXPECT_EQ(hits[i].fields["hp"], 1000 - 10 * static_cast<int>(i + 1));
+    }
+}
+
+TEST_F(MonsterGateTest, AMonsterKilledDuringAWaitStrikesNoMore) {
+    LoadOne([](MonsterIndie& s) { s.AttackSpeed = 1.0f; });
+    Press("play");
+    ASSERT_TRUE(RunUntil([&] { return Only().atk; }));
+    host::Ref<Monster> m = &Only();
+    RunFor(0.3);
+    ASSERT_TRUE(StrikeFromAbove(m->GetTransform().Position(), 1000));
+    RunFor(3.0);
+    EXPECT_TRUE(Named("gate_hit").empty());
+}
+
+TEST_F(MonsterGateTest, HitsCountDownAndADeadMonsterOnlyShowsTheEffect) {
+    LoadOne([](MonsterIndie& s) { s.Hp = 8; }, MonsterType::Frankenstein);
+    Monster& m = Only();
+    PathHit& box = *m.pathhits.at(0);
+    box.TakeDamage(5, m.GetTransform().Position());
+    EXPECT_EQ(m.monsterIndie.Hp, 3);
+    EXPECT_FALSE(m.die);
+    box.TakeDamage(5, m.GetTransform().Position());
+    EXPECT_TRUE(m.die);
+    EXPECT_EQ(m.monsterIndie.Hp, -2);
+    box.TakeDamage(5, m.GetTransform().Position());
+    EXPECT_EQ(m.monsterIndie.Hp, -2);
+    EXPECT_EQ(Named("monster_killed").size(), 1u);
+    EXPECT_EQ(ActiveEffects(EffectType::HitFrankenstein), 3u);
+    EXPECT_EQ(Manager().Pool.monster.size(), 4u);
+    // The table's record is never touched: only the monster's copy counts down.
+    EXPECT_EQ(Manager().MonsterData.GetMonster(MonsterType::Frankenstein, 1)->Hp, 8);
+    EXPECT_FALSE(m.pathhits[0]->collider->Enabled());
+    EXPECT_EQ(m.meshrender->material.name, Manager().SpriteCollections.mat_monster[1].name);
+}
+
+TEST_F(MonsterGateTest, AMonsterReadiedAfterADeathStandsAliveAgain) {
+    LoadOne({});
+    host::Ref<Monster> m = &Only();
+    ASSERT_TRUE(StrikeFromAbove(m->GetTransform().Position(), 1000));
+    RunFor(6.0);  // sinking
+    EXPECT_LT(m->tran->LocalPosition().y, -0.5f);
+    // Retry in the middle of the sink: the body is swept back with the rest only once it is in its
+    // pool, so wait for that, then prepare the wave again, which takes the same object out.
+    RunFor(2.2);
+    ASSERT_FALSE(m->Owner().ActiveSelf());
+    Controller().Retry();
+    ASSERT_TRUE(Controller().monsters[0] == m.Get());
+    RunFor(1.0);
+    EXPECT_FALSE(m->die);
+    EXPECT_EQ(m->meshrender->material.name, Manager().SpriteCollections.mat_monster[0].name);
+    EXPECT_FLOAT_EQ(m->tran->LocalPosition().y, 0.0f);
+    for (auto& ph : m->pathhits) EXPECT_TRUE(ph->collider->Enabled());
+    EXPECT_FALSE(m->fxDie->IsEmitting());
+}
+
+TEST_F(MonsterGateTest, TheGateReportsEveryBlowAndFallsOnce) {
+    LoadOne({});
+    GateCastle& gate = Gate();
+    gate.SetInfor(30);
+    gate.TakeDamage(20);
+    gate.TakeDamage(20);
+    gate.TakeDamage(20);
+    auto hits = Named("gate_hit");
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].fields["hp"], 10);
+    EXPECT_EQ(hits[1].fields["hp"], -10);
+    EXPECT_EQ(hits[1].fields["hp_max"], 30);
+    EXPECT_EQ(Named("wave_lost").size(), 1u);
+    EXPECT_FALSE(gate.collider->Enabled());
+    RunFor(0.4);
+    EXPECT_NEAR(gate.gate->LocalEulerDegrees().x, 90.0f, 0.5f);
+    // Standing it up again puts everything back.
+    gate.SetInfor(50);
+    RunFor(0.1);
+    EXPECT_TRUE(gate.collider->Enabled());
+    EXPECT_NEAR(gate.gate->LocalEulerDegrees().x, 0.0f, 1e-3f);
+    EXPECT_EQ(gate.Hp, 50);
+}
+
+TEST_F(MonsterGateTest, EffectsExpireAfterEachActivation) {
+    LoadOne({});
+    ObjectPool& pool = Manager().Pool;
+    Effect* e = pool.InstantiateEffect(EffectType::HitGround);
+    ASSERT_NE(e, nullptr);
+    const float life = e->timeDestroy;
+    host::Ref<Effect> ref = e;
+    RunFor(life - 0.05);
+    EXPECT_TRUE(ref->Owner().ActiveSelf());
+    RunFor(0.1);
+    EXPECT_FALSE(ref->Owner().ActiveSelf());
+    Effect* again = pool.InstantiateEffect(EffectType::HitGround);
+    EXPECT_EQ(again, ref.Get()) << "the pool hands the same effect out again";
+    RunFor(life - 0.05);
+    EXPECT_TRUE(ref->Owner().ActiveSelf());
+    RunFor(0.1);
+    EXPECT_FALSE(ref->Owner().ActiveSelf());
+
+    Effect* now = pool.InstantiateEffect(EffectType::Vetchem);
+    ASSERT_NE(now, nullptr);
+    now->DestroyNow(0);
+    EXPECT_FALSE(now->Owner().ActiveSelf());
+    EXPECT_EQ(pool.InstantiateHitMonster(static_cast<MonsterType>(7)), nullptr);
+}
+
+TEST_F(MonsterGateTest, ADroppedBonusHopsUpAndBecomesPickableWhenItLands) {
+    LoadOne({});
+    BonusItem* b = Manager().Pool.InstantiateBonus(BonusType::Bullet);
+    ASSERT_NE(b, nullptr);
+    b->GetTransform().SetPosition({10, 0, 2});
+    b->SetInfor();
+    RunFor(1.4);
+    EXPECT_FALSE(b->collider->Enabled());
+    EXPECT_GT(b->GetTransform().Position().y, 3.0f) << "it hops above its landing point";
+    RunFor(0.15);
+    EXPECT_TRUE(b->collider->Enabled());
+    const host::Vec3 p = b->GetTransform().Position();
+    EXPECT_NEAR(p.x, 10.0f, 1e-4f);
+    EXPECT_NEAR(p.y, 3.0f, 1e-4f);
+    EXPECT_NEAR(p.z, 2.0f, 1e-4f);
+    EXPECT_EQ(b->weaponType, WeaponType::M134);
+}
+
+TEST_F(MonsterGateTest, ThePoseFollowsTheAnimator) {
+    LoadOne({});
+    Monster& m = Only();
+    auto* pose = m.animator->Owner().Get<MonsterPose>();
+    ASSERT_NE(pose, nullptr);
+    MonsterPose::Part* leg = nullptr;
+    for (auto& p : pose->parts)
+        if (p.swing == MonsterPose::Swing::Leg) leg = &p;
+    ASSERT_NE(leg, nullptr);
+    RunFor(0.5);
+    const float standing = leg->transform->LocalEulerDegrees().x;
+    const host::Color alive = leg->renderer->material.color;
+    m.Move(1);
+    float most = 0;
+    for (int i = 0; i < 30; ++i) {
+        Frame();
+        const float d = std::abs(leg->transform->LocalEulerDegrees().x - standing);
+        most = std::max(most, std::min(d, 360.0f - d));
+    }
+    EXPECT_GT(most, 10.0f) << "legs swing while walking";
+    m.pathhits[0]->TakeDamage(1000, m.GetTransform().Position());
+    RunFor(1.0);  // past the hit flash
+    EXPECT_LT(leg->renderer->material.color.r, alive.r) << "the dead material darkens every part";
+    EXPECT_NEAR(pose->pivot->LocalEulerDegrees().x, 280.0f, 1.0f) << "the body has tipped over";
+}

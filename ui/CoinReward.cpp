@@ -1,0 +1,178 @@
+#include "ui/CoinReward.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+#include "host/Host.h"
+#include "host/Image.h"
+#include "host/Log.h"
+#include "host/SceneObject.h"
+#include "host/TextLabel.h"
+#include "host/UIRect.h"
+#include "ui/CurrencyManager.h"
+#include "ui/ParticleAttractor.h"
+
+namespace {
+
+template <class T>
+void Read(const host::JsonValue& j, const char* field, T& out) {
+    if (!j.contains(field)) return;
+    try {
+        out = j.at(field).get<T>();
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string(field) + ": " + e.what());
+    }
+}
+
+std::vector<float> ReadNumbers(const host::JsonValue& j, const char* field, size_t count) {
+    std::vector<float> v;
+    Read(j, field, v);
+    if (v.size() != count) throw std::runtime_error(std::string(field) + ": expected " + std::to_string(count) + " numbers");
+    return v;
+}
+
+void ReadVec2(const host::JsonValue& j, const char* field, host::Vec2& out) {
+    if (!j.contains(field)) return;
+    const auto v = ReadNumbers(j, field, 2);
+    out = {v[0], v[1]};
+}
+
+void ReadColor(const host::JsonValue& j, const char* field, host::Color& out) {
+    if (!j.contains(field)) return;
+    const auto v = ReadNumbers(j, field, 4);
+    out = {v[0], v[1], v[2], v[3]};
+}
+
+host::UIRect& Element(host::Host& h, host::SceneObject& parent, const char* name, const host::Vec2& at,
+                      const host::Vec2& size) {
+    host::SceneObject& o = h.CreateObject(name, &parent.GetTransform());
+    host::UIRect& r = o.Add<host::UIRect>();
+    r.SetSizeDelta(size);
+    r.SetAnchoredPosition(at);
+    return r;
+}
+
+}  // namespace
+
+void from_json(const host::JsonValue& j, CoinRewardData& v) {
+    Read(j, "StartCoins", v.StartCoins);
+    Read(j, "CoinsPerWin", v.CoinsPerWin);
+    Read(j, "Delay", v.Delay);
+    Read(j, "Sprite", v.Sprite);
+    ReadVec2(j, "CounterPosition", v.CounterPosition);
+    Read(j, "IconSize", v.IconSize);
+    ReadVec2(j, "LabelSize", v.LabelSize);
+    Read(j, "FontSize", v.FontSize);
+    ReadColor(j, "TextColor", v.TextColor);
+    ReadVec2(j, "SourcePosition", v.SourcePosition);
+    Read(j, "SpawnAmount", v.SpawnAmount);
+    Read(j, "SpawnMode", v.SpawnMode);
+    Read(j, "SpawnRange", v.SpawnRange);
+    Read(j, "Scale", v.Scale);
+    Read(j, "Alpha", v.Alpha);
+    Read(j, "DurationRandomRange", v.DurationRandomRange);
+    if (j.contains("Scenario")) {
+        const host::JsonValue& list = j.at("Scenario");
+        if (!list.is_array()) throw std::runtime_error("Scenario: expected a list of steps");
+        v.Scenario.clear();
+        for (size_t i = 0; i < list.size(); ++i) {
+            try {
+                v.Scenario.push_back(list[i].get<ScenarioAction>());
+            } catch (const std::exception& e) {
+                throw std::runtime_error("Scenario[" + std::to_string(i) + "]." + e.what());
+            }
+        }
+    }
+    if (v.SpawnMode != 0 && v.SpawnMode != 1) throw std::runtime_error("SpawnMode: expected 0 or 1");
+    if (v.CoinsPerWin < 0 || v.SpawnAmount < 0) throw std::runtime_error("CoinsPerWin and SpawnAmount: not below 0");
+}
+
+std::optional<CoinRewardData> CoinRewardData::Load(const std::string& dataDir, std::string* error) {
+    const std::string path = dataDir + "/" + FileName;
+    auto json = host::Json::ReadFile(path, error);
+    if (!json) return std::nullopt;
+    try {
+        return json->get<CoinRewardData>();
+    } catch (const std::exception& e) {
+        if (error) *error = path + ": " + e.what();
+        return std::nullopt;
+    }
+}
+
+void CoinReward::VisitReferences(host::ReferenceVisitor& v) {
+    v(attractor);
+    v(counter);
+}
+
+void CoinReward::OnActivate() {
+    if (CurrencyManager* c = counter.Get()) {
+        const int64_t total = static_cast<int64_t>(c->FinalAmount) + CoinsPerWin;
+        c->FinalAmount = static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
+    } else {
+        host::Log::Error("CoinReward on " + Name() + " has no coin counter");
+    }
+    StartRoutine(Burst());
+}
+
+host::Routine CoinReward::Burst() {
+    // The panel's own show animation and the attractor's first start come first.
+    co_await host::WaitForSeconds{Delay};
+    ParticleAttractor* a = attractor.Get();
+    if (!a) {
+        host::Log::Error("CoinReward on " + Name() + " has no coin attractor");
+        co_return;
+    }
+    a->SetOnParticleDoneEvent([c = counter] {
+         if (CurrencyManager* m = c.Get()) m->OnFirstCoinCounted();
+     })
+        .SetAttractorSetupState(true)
+        .InvokeSafeSpawn();
+}
+
+CoinReward& BuildCoinReward(host::SceneObject& winPanel, const CoinRewardData& data) {
+    host::Host& h = winPanel.GetHost();
+    h.BeginBatch();  // the attractor wakes with its values set
+
+    host::UIRect& counterRect = Element(h, winPanel, "CoinCounter", data.CounterPosition,
+                                        {data.IconSize + data.LabelSize.x, std::max(data.IconSize, data.LabelSize.y)});
+    const float width = counterRect.SizeDelta().x;
+    host::UIRect& iconRect = Element(h, counterRect.Owner(), "CoinIcon",
+                                     {-width * 0.5f + data.IconSize * 0.5f, 0.0f}, host::Vec2(data.IconSize));
+    host::Image& icon = iconRect.Owner().Add<host::Image>();
+    icon.sprite = data.Sprite;
+    icon.raycastTarget = false;
+    host::UIRect& labelRect = Element(h, counterRect.Owner(), "CoinAmount",
+                                      {width * 0.5f - data.LabelSize.x * 0.5f, 0.0f}, data.LabelSize);
+    host::TextLabel& label = labelRect.Owner().Add<host::TextLabel>();
+    label.fontSize = data.FontSize;
+    label.color = data.TextColor;
+    label.alignment = host::TextAlignment::MiddleLeft;
+    CurrencyManager& counter = counterRect.Owner().Add<CurrencyManager>();
+    counter.Coins = &iconRect.GetTransform();
+    counter.TextAmount = &label;
+    counter.BaseAmount = data.StartCoins;
+    counter.FinalAmount = data.StartCoins;
+
+    host::UIRect& source = Element(h, winPanel, "CoinSource", data.SourcePosition, host::Vec2(0.0f));
+    host::UIRect& attractorRect = Element(h, winPanel, "CoinAttractor", data.SourcePosition, host::Vec2(0.0f));
+    ParticleAttractor& attractor = attractorRect.Owner().Add<ParticleAttractor>();
+    attractor.SpawnMode = static_cast<ParticleAttractor::ParticleSpawnMode>(data.SpawnMode);
+    attractor.SpawnImage = data.Sprite;
+    attractor.SpawnAmount = data.SpawnAmount;
+    attractor.SpawnRange = data.SpawnRange;
+    attractor.Scale = data.Scale;
+    attractor.Alpha = data.Alpha;
+    attractor.DurationRandomRange = data.DurationRandomRange;
+    attractor.ScenarioList = data.Scenario;
+    attractor.SourceTransform = &source.GetTransform();
+    attractor.DestinationTransform = &iconRect.GetTransform();
+
+    CoinReward& reward = winPanel.Add<CoinReward>();
+    reward.attractor = &attractor;
+    reward.counter = &counter;
+    reward.CoinsPerWin = data.CoinsPerWin;
+    reward.Delay = data.Delay;
+    h.EndBatch();
+    return reward;
+}
