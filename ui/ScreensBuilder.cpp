@@ -205,20 +205,20 @@ UIMainManager& ScreensBuilder::Build(host::Host& host, const ScreensLayout& layo
     game.controls.Reset(&controls);
     ui.InGamePanel.Reset(&game);
 
-    // End: blocks the battlefield; the win and the lose content each bring their own button.
+    // End: blocks the battlefield; the outcome's content, with both buttons over it whatever the outcome.
     EndGamePanel& end = make.Page<EndGamePanel>(root, "EndGamePanel", layout.EndScreen, true, true);
     host::SceneObject& win = make.Element(end.Owner(), "WinPanel", layout.WinPanel);
     make.Fill(win, layout.WinPanel, true);
     make.Label(win, "Title", layout.WinTitle);
-    host::Button& next = make.Button(win, "NextButton", layout.NextButton);
-    OnTap(next, end, [](EndGamePanel& e) { e.Next(); });
-    name("next", next);
     host::SceneObject& lose = make.Element(end.Owner(), "LosePanel", layout.LosePanel);
     make.Fill(lose, layout.LosePanel, true);
     make.Label(lose, "Title", layout.LoseTitle);
-    host::Button& retry = make.Button(lose, "RetryButton", layout.RetryButton);
+    host::Button& retry = make.Button(end.Owner(), "RetryButton", layout.RetryButton);
     OnTap(retry, end, [](EndGamePanel& e) { e.Retry(); });
     name("retry", retry);
+    host::Button& next = make.Button(end.Owner(), "NextButton", layout.NextButton);
+    OnTap(next, end, [](EndGamePanel& e) { e.Next(); });
+    name("next", next);
     end.winpanel.Reset(&win);
     end.losepane.Reset(&lose);
     ui.EndGamePanel.Reset(&end);
