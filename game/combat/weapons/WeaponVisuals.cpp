@@ -1,0 +1,86 @@
+#include "game/combat/weapons/WeaponVisuals.h"
+
+#include <string>
+
+#include "game/data/JsonFields.h"
+
+namespace {
+
+host::Vec3 ReadVec3(const host::JsonValue& j, std::string_view name) {
+    std::vector<float> xyz;
+    json_fields::ReadField(j, name, xyz);
+    if (xyz.size() != 3)
+        throw DataFormatError(std::string(name), "expected [x, y, z], found " + std::to_string(xyz.size()) + " numbers");
+    return {xyz[0], xyz[1], xyz[2]};
+}
+
+host::Color ReadColor(const host::JsonValue& j, std::string_view name) {
+    std::vector<float> c;
+    json_fields::ReadField(j, name, c);
+    if (c.size() != 3 && c.size() != 4)
+        throw DataFormatError(std::string(name), "expected [r, g, b] or [r, g, b, a], found " +
+                                                     std::to_string(c.size()) + " numbers");
+    return {c[0], c[1], c[2], c.size() == 4 ? c[3] : 1.0f};
+}
+
+template <class T>
+void Optional(const host::JsonValue& j, std::string_view name, T& out) {
+    if (j.contains(name)) json_fields::ReadField(j, name, out);
+}
+
+}  // namespace
+
+void from_json(const host::JsonValue& j, WeaponVisuals::Part& v) {
+    json_fields::ReadField(j, "Shape", v.Shape);
+    v.Size = ReadVec3(j, "Size");
+    if (j.contains("Offset")) v.Offset = ReadVec3(j, "Offset");
+    v.Color = ReadColor(j, "Color");
+}
+
+void from_json(const host::JsonValue& j, WeaponVisuals::Particles& v) {
+    json_fields::ReadField(j, "Duration", v.Duration);
+    if (j.contains("Looping")) {
+        if (!j["Looping"].is_boolean()) throw DataFormatError(".Looping", "expected true or false");
+        v.Looping = j["Looping"].get<bool>();
+    }
+    Optional(j, "EmissionRate", v.EmissionRate);
+    Optional(j, "BurstCount", v.BurstCount);
+    json_fields::ReadField(j, "Lifetime", v.Lifetime);
+    json_fields::ReadField(j, "Speed", v.Speed);
+    json_fields::ReadField(j, "Size", v.Size);
+    v.Color = ReadColor(j, "Color");
+    if (j.contains("Offset")) v.Offset = ReadVec3(j, "Offset");
+}
+
+void from_json(const host::JsonValue& j, WeaponVisuals::Weapon& v) {
+    json_fields::ReadField(j, "Name", v.Name);
+    json_fields::ReadField(j, "Model", v.Model);
+    json_fields::ReadField(j, "Parts", v.Parts);
+    v.HasMuzzle = j.contains("Muzzle");
+    if (v.HasMuzzle) json_fields::ReadField(j, "Muzzle", v.Muzzle);
+    v.HasCartridges = j.contains("Cartridges");
+    if (v.HasCartridges) json_fields::ReadField(j, "Cartridges", v.Cartridges);
+    if (j.contains("FlameSize")) v.FlameSize = ReadVec3(j, "FlameSize");
+    if (j.contains("FlameOffset")) v.FlameOffset = ReadVec3(j, "FlameOffset");
+}
+
+void from_json(const host::JsonValue& j, WeaponVisuals::Slash& v) {
+    json_fields::ReadField(j, "Deltx", v.Deltx);
+    json_fields::ReadField(j, "Width", v.Width);
+    json_fields::ReadField(j, "Sprite", v.Sprite);
+    v.Color = ReadColor(j, "Color");
+    json_fields::ReadField(j, "TimeDestroy", v.TimeDestroy);
+    Optional(j, "Preload", v.Preload);
+}
+
+void from_json(const host::JsonValue& j, WeaponVisuals& v) {
+    json_fields::ReadField(j, "Weapons", v.Weapons);
+    if (v.Weapons.size() != 4)
+        throw DataFormatError("Weapons", "expected 4 weapons (knife, pistol, minigun, flamethrower), found " +
+                                             std::to_string(v.Weapons.size()));
+    json_fields::ReadField(j, "Knife", v.Knife);
+    if (!(v.Knife.Deltx > 0)) throw DataFormatError("Knife.Deltx", "must be above 0");
+    const auto& flame = v.Weapons[3];
+    if (!(flame.FlameSize.x > 0 && flame.FlameSize.y > 0 && flame.FlameSize.z > 0))
+        throw DataFormatError("Weapons[3].FlameSize", "the flamethrower needs a flame volume of positive size");
+}

@@ -1,0 +1,69 @@
+#include "game/combat/weapons/WeaponsBuilder.h"
+
+#include <string>
+#include <vector>
+
+#include "game/combat/KnifeEffect.h"
+#include "game/combat/weapons/WeaponController.h"
+#include "game/combat/weapons/WeaponObjects.h"
+#include "game/combat/weapons/WeaponVisuals.h"
+#include "game/data/GameDataLoader.h"
+#include "game/flow/GameManager.h"
+#include "game/scene/SceneButtons.h"
+#include "game/scene/SceneContext.h"
+#include "game/combat/weapons/WeaponBarStandIn.h"
+#include "host/Log.h"
+#include "host/SpriteRenderer.h"
+
+namespace {
+
+std::string DataFile(const std::string& dir, const char* file) {
+    if (dir.empty()) return std::string(GK_DATA_DIR) + "/" + file;
+    return dir.back() == '/' ? dir + file : dir + "/" + file;
+}
+
+// The slash mark: at scale 1 its trail runs from the origin along the forward axis for Deltx units,
+// so the knife stretches it by scaling that axis alone.
+KnifeEffect& BuildSlashTemplate(host::Host& h, const WeaponVisuals::Slash& slash) {
+    host::SceneObject& root = h.CreateTemplate("Fx_Vetchem_Slash");
+    host::SceneObject& mark = h.CreateObject("Slash", &root.GetTransform());
+    mark.GetTransform().SetLocalPosition({0.0f, 0.02f, slash.Deltx * 0.5f});
+    mark.GetTransform().SetLocalEulerDegrees({90.0f, 0.0f, 0.0f});  // flat on the field, facing up
+    auto& sprite = mark.Add<host::SpriteRenderer>();
+    sprite.sprite = slash.Sprite;
+    sprite.color = slash.Color;
+    sprite.size = {slash.Width, slash.Deltx};
+    auto& effect = root.Add<KnifeEffect>();
+    effect.vetchem = &sprite;
+    effect.effectType = EffectType::Vetchem;
+    effect.timeDestroy = slash.TimeDestroy;
+    return effect;
+}
+
+}  // namespace
+
+void BuildWeapons(SceneContext& ctx) {
+    host::Host& h = ctx.Host;
+    const std::string path = DataFile(ctx.DataDir, WeaponVisuals::FileName);
+    WeaponVisuals visuals;
+    std::vector<DataProblem> problems;
+    if (!GameDataLoader::ReadDataFile(path, visuals, problems)) {
+        for (const auto& p : problems) host::Log::Error(p.ToString());
+        host::Log::Error("Weapons: the weapon objects cannot be built without " + path);
+        return;
+    }
+    WeaponController& controller = BuildWeaponObjects(h, visuals, ctx.WeaponRoot, ctx.Managers, ctx.WeaponStart);
+    // Until the screens' weapon bar is in the build, something must equip the weapons and offer
+    // their buttons.
+    auto& standIn = controller.Owner().Add<WeaponBarStandIn>();
+    if (ctx.Buttons) standIn.Register(*ctx.Buttons);
+
+    if (GameManager* gm = ctx.gameManager) {
+        auto& effects = gm->Pool.effects;
+        const auto slot = static_cast<size_t>(EffectType::Vetchem);
+        if (effects.size() <= slot) effects.resize(slot + 1);
+        effects[slot] = &BuildSlashTemplate(h, visuals.Knife);
+    } else {
+        host::Log::Error("Weapons: the scene has no game manager for the slash mark's template");
+    }
+}

@@ -1,0 +1,202 @@
+// Weapons played through the real gameplay scene.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "WeaponSceneFixture.h"
+#include "game/combat/BonusItem.h"
+#include "game/combat/Effect.h"
+#include "game/combat/KnifeEffect.h"
+#include "game/combat/weapons/Knife.h"
+
+namespace {
+
+using host::Vec3;
+
+Vec3 Feet(const Monster* m) {
+    Vec3 p = m->GetTransform().Position();
+    p.y = 0;
+    return p;
+}
+
+struct WeaponSceneTest : WeaponSceneFixture {};
+
+TEST_F(WeaponSceneTest, AKnifeSwipeAcrossARowStrikesEachMonsterOnceAndSplitsTheTrailAtEachTurn) {
+    Load({{MonsterType::Zombie, 3, 1000.0f}});
+    Play();
+    ASSERT_EQ(Weapons().weaponCurrent, WeaponType::Army_Knife);
+    auto* knife = dynamic_cast<Knife*>(Weapons().weapons[0].Get());
+    ASSERT_NE(knife, nullptr);
+    EXPECT_TRUE(knife->Owner().ActiveSelf());
+    EXPECT_NEAR(glm::length(knife->GetTransform().Position() - Vec3(5, 0, 0)), 0.0f, 1e-3f) << "at the start point";
+
+    std::vector<Monster*> row = Monsters();
+    ASSERT_EQ(row.size(), 3u);
+    std::sort(row.begin(), row.end(), [](Monster* a, Monster* b) { return a->GetTransform().Position().z > b->GetTransform().Position().z; });
+    const int32_t hp = row[0]->monsterIndie.Hp;
+
+    // Across the row (screen right is world -z), then a turn up the screen, then one to the left,
+    // high enough that the ray passes over the monsters' heads. Each leg is drawn within the slash
+    // mark's one-second life.
+    const Vec3 from = Feet(row[0]) + Vec3(0, 0, 2.5f);
+    const Vec3 corner1 = Feet(row[2]) + Vec3(0, 0, -2.5f);
+    const Vec3 corner2 = corner1 + Vec3(8, 0, 0);
+    const Vec3 last = corner2 + Vec3(0, 0, 5);
+    Press(from);
+    Frame();
+    Vec3 at = from;
+    for (Monster* m : row) {
+        DragTo(at, Feet(m), 0.6f);
+        at = Feet(m);
+    }
+    DragTo(at, corner1, 0.6f);
+    DragTo(corner1, corner2, 0.6f);
+    DragTo(corner2, last, 0.6f);
+
+    for (Monster* m : row) EXPECT_EQ(m->monsterIndie.Hp, hp - knife->WeaponIndi.Damage) << "struck once";
+    EXPECT_NEAR(glm::length(knife->GetTransform().Position() - last), 0.0f, 0.05f) << "the model follows";
+
+    // The segments kept on the field: one per leg, each starting where the one before ended, at the
+    // first step after a turn (the step in which the turn is seen).
+    struct Segment {
+        Vec3 start, end;
+    };
+    std::vector<Segment> kept;
+    for (KnifeEffect* fx : host.FindObjectsOfType<KnifeEffect>()) {
+        const float length = fx->GetTransform().LocalScale().z * knife->deltx;
+        if (length > 0.738f)
+            kept.push_back({fx->GetTransform().Position(), fx->GetTransform().Position() + fx->GetTransform().Forward() * length});
+    }
+    ASSERT_EQ(kept.size(), 3u);
+    std::sort(kept.begin(), kept.end(), [&](const Segment& a, const Segment& b) {
+        return glm::length(a.start - from) < glm::length(b.start - from);
+    });
+    EXPECT_LT(glm::length(kept[0].start - from), 0.7f);
+    EXPECT_LT(glm::length(kept[1].start - corner1), 0.7f);
+    EXPECT_LT(glm::length(kept[2].start - corner2), 0.7f);
+    EXPECT_LT(glm::length(kept[0].end - kept[1].start), 1e-3f);
+    EXPECT_LT(glm::length(kept[1].end - kept[2].start), 1e-3f);
+    EXPECT_LT(glm::length(kept[2].end - last), 1e-3f);
+}
+
+TEST_F(WeaponSceneTest, APistolWithIntervalHalfASecondHeldForOnePointTwoSecondsFiresAtZeroHalfAndOne) {
+    Load({{MonsterType::Zombie, 1, 1000.0f}}, 1000, [](GameDataSet& data) {
+        data.WeaponData.Weapon[WeaponType::Colt].WeaponIndis[0].IntervalAttack = 0.5f;
+    });
+    Play();
+    Button("pistol");
+    Frame();
+    ASSERT_EQ(Weapons().weaponCurrent, WeaponType::Colt);
+    const int32_t hp = Monsters()[0]->monsterIndie.Hp;
+
+    const Vec3 miss(10, 0, 6);  // open ground, far from the monster
+    Press(miss);
+    Frame();
+    const double pressed = host.Time();
+    // A miss shows a ground hit where the shot met the ground.
+    bool mark = false;
+    for (Effect* fx : host.FindObjectsOfType<Effect>())
+        mark = mark || (fx->effectType == EffectType::HitGround && glm::length(fx->GetTransform().Position() - miss) < 0.3f);
+    EXPECT_TRUE(mark);
+    Run(1.2f);
+    Release();
+    Frame();
+    Run(1.0f);
+
+    const auto shots = Events("shot");
+    ASSERT_EQ(shots.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(shots[i].t - pressed, 0.5 * i, 0.021) << "shot " << i;
+        EXPECT_EQ(shots[i].fields["weapon"], "Colt");
+        EXPECT_EQ(shots[i].fields["hit"], false);
+    }
+    EXPECT_EQ(Monsters()[0]->monsterIndie.Hp, hp);
+}
+
+TEST_F(WeaponSceneTest, TheFlamethrowerStrikesEachMonsterStandingInItsFlameOncePerInterval) {
+    Load({{MonsterType::Frankenstein, 3, 1000.0f}});
+    Play();
+    Button("flamethrower");
+    Frame();
+    std::vector<Monster*> m = Monsters();
+    ASSERT_EQ(m.size(), 3u);
+    m[0]->GetTransform().SetPosition({20, 0, -1});
+    m[1]->GetTransform().SetPosition({20, 0, 1});
+    m[2]->GetTransform().SetPosition({20, 0, 8});  // out of the flame
+    const int32_t hp = m[0]->monsterIndie.Hp;
+    auto* flame = Weapons().weapons[3].Get();
+    const float interval = flame->WeaponIndi.IntervalAttack;
+    const int32_t damage = flame->WeaponIndi.Damage;
+
+    Run(1.0f);
+    EXPECT_EQ(m[0]->monsterIndie.Hp, hp) << "no flame while not firing";
+    Press({18.5f, 0, 0});  // the flame reaches ahead of the model towards the monsters
+    Frame();
+    Run(interval * 2.5f);  // the press and two interval boundaries
+    Release();
+    Frame();
+    Run(1.0f);
+    EXPECT_EQ(m[0]->monsterIndie.Hp, hp - 3 * damage);
+    EXPECT_EQ(m[1]->monsterIndie.Hp, hp - 3 * damage);
+    EXPECT_EQ(m[2]->monsterIndie.Hp, hp);
+    EXPECT_EQ(Events("shot").size(), 6u);
+}
+
+TEST_F(WeaponSceneTest, ABonusUnderAHeldWeaponIsCollectedWithoutSwitchingWeapons) {
+    Load({{MonsterType::Zombie, 1, 1000.0f}});
+    Play();
+    Button("minigun");
+    Frame();
+    BonusItem* bonus = GameManager::Instance()->Pool.InstantiateBonus(BonusType::Handgun);
+    ASSERT_NE(bonus, nullptr);
+    bonus->GetTransform().SetPosition({12, 0, 5});
+    bonus->SetInfor();
+    Controller().bonusItems.emplace_back(bonus);
+    Run(2.0f);  // landed and pickable
+    const size_t equips = Events("weapon_equipped").size();
+
+    const Vec3 over = bonus->GetTransform().Position();
+    MoveTo(over + Vec3(0, 0, 4));
+    Press(over + Vec3(0, 0, 4));
+    Frame();
+    host::Pointer::FeedMove(Pixel(over));
+    Frame();
+    Frame();
+    EXPECT_FALSE(bonus->Owner().ActiveSelf()) << "back in its pool";
+    EXPECT_TRUE(Controller().bonusItems.empty());
+    EXPECT_EQ(Weapons().weaponCurrent, WeaponType::M134);
+    EXPECT_EQ(Events("weapon_equipped").size(), equips);
+}
+
+TEST_F(WeaponSceneTest, AFullWaveIsWonWithTheKnifeAlone) {
+    Load({{MonsterType::Zombie, 2, 0.0f}, {MonsterType::Wolf_Boy, 2, 3.0f}, {MonsterType::Zombie, 3, 3.0f}}, 100);
+    Play();
+    // Swipe to and fro across the monster nearest the gate, in steps shorter than a hit box, until
+    // the wave ends.
+    bool down = false;
+    float offset = 1.5f, step = -0.3f;
+    while (Controller().GameState == GameState::Ingame && host.Time() < 90.0) {
+        Monster* target = nullptr;
+        for (Monster* m : Monsters())
+            if (!m->die && (!target || m->GetTransform().Position().x < target->GetTransform().Position().x)) target = m;
+        if (!target) {
+            Frame();
+            continue;
+        }
+        const Vec3 at = Feet(target) + Vec3(0, 0, offset);
+        if (!down) {
+            Press(at);
+            down = true;
+        } else {
+            MoveTo(at);
+        }
+        offset += step;
+        if (offset < -1.5f || offset > 1.5f) step = -step;
+        Frame();
+    }
+    EXPECT_EQ(Events("wave_won").size(), 1u);
+    EXPECT_TRUE(Events("wave_lost").empty());
+    for (const auto& e : Events("weapon_equipped")) EXPECT_EQ(e.fields["weapon"], "Army_Knife");
+}
+
+}  // namespace
