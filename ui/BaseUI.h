@@ -3,9 +3,10 @@
 // which shows and hides with its own in- and out-animations.
 #include "host/Behaviour.h"
 #include "host/Panel.h"
+#include "host/RaycastFilter.h"
 #include "host/Routine.h"
 
-class BaseUI : public host::Behaviour {
+class BaseUI : public host::Behaviour, public host::RaycastFilter {
 public:
     const host::Ref<host::Panel>& UiElement() const { return uiElement; }
 
@@ -24,6 +25,10 @@ public:
     virtual void OnInAnimationFinish() {}
     virtual void OnOutAnimationStart() {}
     virtual void OnOutAnimationFinish() {}
+
+    // A screen on its way out lets the pointer through at once, so a press on the battlefield just
+    // after the home screen's tap reaches the weapon instead of the fading screen.
+    bool IsRaycastLocationValid(const host::Vec2&, const host::Camera*) const override { return IsVisible(); }
 
     // What the editor's validation does: finds the element on this object and keeps it.
     void Validate();

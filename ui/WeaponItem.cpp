@@ -1,10 +1,7 @@
 #include "ui/WeaponItem.h"
 
 #include "core/singleton/Singleton.h"
-#if __has_include("game/combat/weapons/WeaponController.h")
 #include "game/combat/weapons/WeaponController.h"
-#define GK_WITH_WEAPONS 1
-#endif
 #include "host/Log.h"
 #include "ui/InGamePanel.h"
 #include "ui/UIMainManager.h"
@@ -24,14 +21,12 @@ void WeaponItem::SetInfor(const WeaponProfile& _weaponProfile, int32_t _index) {
 }
 
 void WeaponItem::ChangState(bool isOn) {
-#ifdef GK_WITH_WEAPONS
     if (isOn) {
         if (WeaponController* controller = Singleton<WeaponController>::Instance().Get())
             controller->SetMonsterIndi(weaponProfile);
         else
             host::Log::Error("No WeaponController to equip the selected weapon");
     }
-#endif
     if (bg) bg->SetActive(isOn);
 }
 

@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "core/singleton/Singleton.h"
-#if __has_include("game/combat/weapons/WeaponController.h")
 #include "game/combat/weapons/WeaponController.h"
-#define GK_TEST_WITH_WEAPONS 1
-#endif
+#include "game/data/EnumText.h"
+#include "game/flow/GameEvents.h"
 #include "game/flow/GameManager.h"
 #include "host/Button.h"
 #include "host/Canvas.h"
@@ -26,9 +25,8 @@ struct ScreensFixture : ::testing::Test {
     host::Host h;
     host::LogCapture log;
     GameManager* game = nullptr;
-#ifdef GK_TEST_WITH_WEAPONS
     WeaponController* weapons = nullptr;
-#endif
+    GameEvents::Handler::Token token = 0;
     UIMainManager* ui = nullptr;
     std::vector<WeaponType> equipped;
 
@@ -44,17 +42,17 @@ struct ScreensFixture : ::testing::Test {
         h.BeginBatch();
         game = &h.CreateObject("GameManager").Add<GameManager>();
         game->PlayerProfile.WeaponProfiles = Profiles();
-#ifdef GK_TEST_WITH_WEAPONS
         weapons = &h.CreateObject("WeaponController").Add<WeaponController>();
-#endif
         ui = &ScreensBuilder::Build(h, *layout);
         h.EndBatch();
         ui->Owner().Get<host::Canvas>()->SetPixelSize({1280, 720});
-#ifdef GK_TEST_WITH_WEAPONS
-        weapons->equipped.Subscribe([this](WeaponType t) { equipped.push_back(t); });
-#endif
+        token = GameEvents::Raised().Subscribe([this](std::string_view e, const host::JsonValue& f) {
+            if (e == "weapon_equipped") equipped.push_back(ParseEnumName<WeaponType>(f["weapon"].get<std::string>()));
+        });
         Frames(1);
     }
+
+    void TearDown() override { GameEvents::Raised().Unsubscribe(token); }
 
     void Frames(int n, float dt = 0.02f) {
         for (int i = 0; i < n; ++i) h.RunFrame(dt);

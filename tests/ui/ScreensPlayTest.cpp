@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#if __has_include("game/combat/weapons/WeaponController.h")
-
 #include <string>
 #include <string_view>
 
@@ -16,6 +14,8 @@
 #include "host/Log.h"
 #include "host/Pointer.h"
 #include "host/UIRect.h"
+#include "host/UISystem.h"
+#include "host/Panel.h"
 #include "ui/UIMainManager.h"
 
 // The screens in the real gameplay scene, driven through taps on their buttons.
@@ -69,7 +69,14 @@ TEST_F(ScreensPlayTest, AWaveRunsFromTheHomeScreenToTheEndScreenAndNextMovesOnOn
     EXPECT_FALSE(ui->InGamePanel->hp->ActiveSelf());
     EXPECT_EQ(Singleton<WeaponController>::Instance()->weaponCurrent, WeaponType::Army_Knife);
     const host::RoutineHandle spawn = game->espawnMonster;
-    Tap("play");  // the home screen is still fading out: play does not start twice
+    EXPECT_EQ(ui->HomePanel->UiElement()->CurrentState(), host::Panel::State::Hiding);
+    // The fading home screen takes no more taps: a press in mid-screen is the battlefield's.
+    host::Pointer::FeedDown({640, 360});
+    Frames(1);
+    EXPECT_FALSE(host::UISystem::PointerOverUI());
+    host::Pointer::FeedUp({640, 360});
+    Frames(1);
+    ui->HomePanel->Taptoplay();  // and a late call does not start play twice
     EXPECT_EQ(game->espawnMonster, spawn);
 
     Frames(2);
@@ -110,5 +117,3 @@ TEST_F(ScreensPlayTest, ALostWaveOffersRetryWhichPreparesTheSameWave) {
 }
 
 }  // namespace
-
-#endif

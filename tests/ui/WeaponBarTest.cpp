@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#if __has_include("game/combat/weapons/WeaponController.h")
-
 #include <string>
 #include <vector>
 
@@ -130,5 +128,3 @@ TEST_F(WeaponBarTest, MissingProfilesAndUnknownBonusTypesAreLoggedNotFatal) {
 }
 
 }  // namespace
-
-#endif
