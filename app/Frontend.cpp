@@ -216,6 +216,8 @@ int Frontend::Run() {
             PlayScript(scriptTime);
         }
         painter_->ResetDrawCalls();
+        // Before the frame, so the game's pointer rays use the angle the picture is drawn with.
+        cameraFit_.Apply(*host_, drawableH_ > 0 ? static_cast<float>(drawableW_) / static_cast<float>(drawableH_) : 1.0f);
         renderDelta_ = static_cast<float>(std::min(real, PlayControl::maxFrameSeconds));
         const float dt = control_.GameDelta(real);
         if (!control_.Paused() && dt > 0) {

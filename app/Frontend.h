@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/CameraFit.h"
 #include "app/CanvasRenderer.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
@@ -73,6 +74,7 @@ private:
     float renderDelta_ = 0;
     SoundPlayer sound_;
     ShellOverlay shell_;
+    CameraFit cameraFit_;
     PlayControl control_;
     FrameTimer frameTimer_;
     FrameStats stats_;

@@ -1,5 +1,6 @@
 // Launches the real binary through SDL's offscreen video driver and looks at what it drew.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,7 +18,9 @@ struct Rgb {
 struct EndToEndTest : ::testing::Test {
     std::string dir;
     void SetUp() override {
-        dir = ::testing::TempDir() + "gk_e2e_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        // Other checkouts on this machine run these tests too: the process id keeps their folders apart.
+        dir = ::testing::TempDir() + "gk_e2e_" + std::to_string(getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }
@@ -103,4 +106,31 @@ TEST_F(EndToEndTest, ATapOnACanvasButtonReachesItAndATapBesideItDoesNot) {
     const auto first = text.find("preview: button tapped");
     EXPECT_NE(first, std::string::npos) << text;
     EXPECT_EQ(text.find("preview: button tapped", first + 1), std::string::npos) << text;
+}
+
+TEST_F(EndToEndTest, AWaveFromTheHomeScreenToTheEndShowsEachShot) {
+    // Play, a knife drag across the first row as it walks in, then nothing: the gate falls and the
+    // end comes. Shots: home (the ready shot over the gate), mid-wave (looking down the lanes), end.
+    const std::string script =
+        "at 0.5 screenshot " + dir + "/home.png\n"
+        "at 1.0 button play\n"
+        "at 7.0 drag 200 300 1080 300 0.5\n"
+        "at 7.3 screenshot " + dir + "/midwave.png\n"
+        "at 36 screenshot " + dir + "/end.png\n";
+    ASSERT_EQ(Run("--seed 3 --frames 2200 --size 1280x720", script), 0);
+    std::ifstream out(dir + "/out.txt");
+    std::string log((std::istreambuf_iterator<char>(out)), {});
+    EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+
+    const RgbaImage home = Load("home.png"), mid = Load("midwave.png"), end = Load("end.png");
+    const Rgb homeTop = Mean(home, 0.3f, 0.0f, 0.7f, 0.08f);
+    EXPECT_GT(homeTop.b, homeTop.g + 20);  // sky above the field
+    // In the wave the camera looks down at the lanes: field where the home screen had sky.
+    const Rgb midTop = Mean(mid, 0.3f, 0.0f, 0.7f, 0.08f);
+    EXPECT_GT(midTop.g, midTop.b);
+    EXPECT_GT(midTop.g, midTop.r);
+    // The wave was lost: the fail shot looks back at the fallen leaf of the gate, wood brown.
+    const Rgb leaf = Mean(end, 0.3f, 0.7f, 0.7f, 0.8f);
+    EXPECT_GT(leaf.r, leaf.g + 20);
+    EXPECT_GT(leaf.g, leaf.b);
 }

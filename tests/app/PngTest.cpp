@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -9,7 +10,7 @@ TEST(PngTest, RoundTripKeepsPixelsAndRowOrder) {
     img.width = 3;
     img.height = 2;
     img.pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 8, 7, 255, 1, 2, 3, 128, 0, 0, 0, 0};
-    const std::string path = ::testing::TempDir() + "gk_png_test.png";
+    const std::string path = ::testing::TempDir() + "gk_png_test_" + std::to_string(getpid()) + ".png";
     std::string error;
     ASSERT_TRUE(SavePng(path, img, &error)) << error;
     RgbaImage back;

@@ -66,3 +66,26 @@ TEST(RenderMathTest, ASwitchedShotBlendsInsteadOfCutting) {
     // No main camera: the last view stays.
     EXPECT_EQ(blend.Update(nullptr, 0.1f, 0.5f).position, host::Vec3(20, 0, 0));
 }
+
+#include "app/CameraFit.h"
+
+TEST(RenderMathTest, ATallScreenWidensTheShotToKeepTheLandscapeWidth) {
+    EXPECT_FLOAT_EQ(CameraFit::FitFieldOfView(55, 16.0f / 9.0f), 55);
+    EXPECT_FLOAT_EQ(CameraFit::FitFieldOfView(55, 2.2f), 55);  // wider screens keep the designed angle
+    const float tall = CameraFit::FitFieldOfView(40, 9.0f / 16.0f);
+    // Same horizontal half-angle as the landscape shot.
+    const float landscapeHalfWidth = std::tan(glm::radians(40.0f) / 2) * 16.0f / 9.0f;
+    EXPECT_NEAR(std::tan(glm::radians(tall) / 2) * 9.0f / 16.0f, landscapeHalfWidth, 1e-4f);
+    // Past a point the picture would bend more than a shot is worth; the widening stops there.
+    EXPECT_FLOAT_EQ(CameraFit::FitFieldOfView(70, 9.0f / 16.0f), 100.0f);
+    host::Host h;
+    auto& o = h.CreateObject("cam");
+    auto& cam = o.Add<host::Camera>();
+    cam.fieldOfView = 50;
+    CameraFit fit;
+    fit.Apply(h, 0.5f);
+    fit.Apply(h, 0.5f);  // applying again starts from the scene's angle, not the widened one
+    EXPECT_FLOAT_EQ(cam.fieldOfView, CameraFit::FitFieldOfView(50, 0.5f));
+    fit.Apply(h, 16.0f / 9.0f);
+    EXPECT_FLOAT_EQ(cam.fieldOfView, 50);
+}

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,7 +24,7 @@ struct FakeProgress : ProgressStore {
 
 struct SaveFileTest : ::testing::Test {
     // One folder per test: CTest runs the cases of this file as parallel processes.
-    std::string dir = ::testing::TempDir() + "gk_save_test_" +
+    std::string dir = ::testing::TempDir() + "gk_save_test_" + std::to_string(getpid()) + "_" +
                       ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::string path = dir + "/progress.json";
     void SetUp() override {
