@@ -4,9 +4,11 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "game/flow/GameEvents.h"
+#include "game/runner/AutoPlayer.h"
 #include "game/runner/RunnerScript.h"
 #include "game/scene/GameplayScene.h"
 #include "game/scene/SceneButtons.h"
@@ -141,7 +143,8 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& events, std:
         if (options.wave) data.PlayerProfile.Wave = *options.wave - 1;
     });
     if (!loaded) return 1;
-    if (options.autoplay) log << "gatekeeper --headless: this build has no autoplay player; the script alone plays\n";
+    std::unique_ptr<AutoPlayer> player;
+    if (options.autoplay) player = std::make_unique<AutoPlayer>(h);
 
     SceneButtons* buttons = h.FindObjectOfType<SceneButtons>(true);
     const host::SceneObject* plane = h.FindObject("HitPlane");
@@ -187,10 +190,14 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& events, std:
     constexpr double kEpsilon = 1e-9;
     while (h.Time() + kEpsilon < options.seconds) {
         while (next < script.actions.size() && script.actions[next].at <= h.Time() + kEpsilon) perform(script.actions[next++]);
+        if (player) player->Step();
         h.RunFrame(options.dt);
         ++frames;
     }
     events.flush();
+    if (player)
+        log << "gatekeeper --headless: the auto player won " << player->WavesWon() << " and lost " << player->WavesLost()
+            << " waves\n";
     log << "gatekeeper --headless: ran " << frames << " frames, " << h.Time() << " s of game time, "
         << h.LiveObjectCount() << " live objects\n";
     return 0;

@@ -5,6 +5,10 @@
 //
 //   gatekeeper --headless --seconds 60 --seed 7 --dt 0.016667 --screen 1280x720 --level 1 --wave 2
 //              --script play.txt --events -
+//   gatekeeper --headless --autoplay --seconds 600      (the built-in player plays, see AutoPlayer)
+//
+// Besides the flow's events the timeline carries the weapons': weapon_equipped {weapon},
+// shot {weapon, hit} and, with the weapon bar, power {weapon, power}.
 #include <cstdint>
 #include <iosfwd>
 #include <optional>

@@ -11,9 +11,9 @@
 #include "game/flow/GameManager.h"
 #include "game/scene/SceneButtons.h"
 #include "game/scene/SceneContext.h"
-#if !__has_include("ui/WeaponGroup.h")
+#include "game/combat/weapons/WeaponBarAccess.h"
 #include "game/combat/weapons/WeaponBarStandIn.h"
-#endif
+#include "game/combat/weapons/WeaponPowerWatch.h"
 #include "host/Log.h"
 #include "host/SpriteRenderer.h"
 
@@ -55,14 +55,13 @@ void BuildWeapons(SceneContext& ctx) {
         return;
     }
     WeaponController& controller = BuildWeaponObjects(h, visuals, ctx.WeaponRoot, ctx.Managers, ctx.WeaponStart);
-#if !__has_include("ui/WeaponGroup.h")
-    // Until the screens' weapon bar is in the build, something must equip the weapons and offer
-    // their buttons.
-    auto& standIn = controller.Owner().Add<WeaponBarStandIn>();
-    if (ctx.Buttons) standIn.Register(*ctx.Buttons);
-#else
-    (void)controller;
-#endif
+    if (WeaponBarAccess::Built()) {
+        controller.Owner().Add<WeaponPowerWatch>();
+    } else {
+        // Without the screens' weapon bar, something must equip the weapons and offer their buttons.
+        auto& standIn = controller.Owner().Add<WeaponBarStandIn>();
+        if (ctx.Buttons) standIn.Register(*ctx.Buttons);
+    }
 
     if (GameManager* gm = ctx.gameManager) {
         auto& effects = gm->Pool.effects;

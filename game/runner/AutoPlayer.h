@@ -1,0 +1,51 @@
+#pragma once
+// A simple player for unattended runs (a demo, a soak): from the home screen on it taps play, next
+// or retry; in a wave it goes for the monster nearest the gate, slashing across it with the knife or
+// holding a firearm on it while the firearm has power, and it sweeps over bonuses lying on the field.
+// It plays only through the pointer and the scene's named buttons, as a finger would.
+#include <cstdint>
+
+#include "game/flow/GameEvents.h"
+#include "host/Host.h"
+#include "host/Math.h"
+
+class Monster;
+class BonusItem;
+class SceneButtons;
+
+class AutoPlayer {
+public:
+    explicit AutoPlayer(host::Host& host);
+    ~AutoPlayer();
+    AutoPlayer(const AutoPlayer&) = delete;
+    AutoPlayer& operator=(const AutoPlayer&) = delete;
+
+    // Before each frame.
+    void Step();
+
+    int32_t WavesWon() const { return won_; }
+    int32_t WavesLost() const { return lost_; }
+
+private:
+    void PlayWave();
+    bool PressButton(const char* name);
+    void PointAt(const host::Vec3& world);
+    void Lift();
+    Monster* Target() const;
+    BonusItem* PickableBonus() const;
+    // The weapon the bar should hold now: a firearm with power left, else the knife.
+    int32_t WantedWeapon() const;
+    int32_t PowerOf(int32_t weapon) const;
+
+    host::Host& host_;
+    GameEvents::Handler::Token token_ = 0;
+    bool lastWon_ = false;
+    bool ended_ = false;
+    int32_t won_ = 0, lost_ = 0;
+    double shownAt_ = -1;  // when a screen with a button to press came up
+    bool down_ = false;
+    host::Vec2 pointer_{0.0f};
+    float sweep_, sweepStep_;  // the knife's side-to-side pass over its target
+    int32_t bonusFrames_ = 0;
+    int32_t liftFrames_ = 0;
+};
