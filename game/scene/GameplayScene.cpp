@@ -32,10 +32,22 @@
 #include "ui/ScreensBuilder.h"
 #define GK_WITH_SCREENS_BUILDER 1
 #endif
+#if __has_include("ui/EndGamePanel.h")
+#include "ui/CoinReward.h"
+#include "ui/EndGamePanel.h"
+#define GK_WITH_END_SCREEN 1
+#endif
 #if __has_include("game/combat/weapons/WeaponsBuilder.h")
 #include "game/combat/weapons/WeaponsBuilder.h"
 #define GK_WITH_WEAPONS_BUILDER 1
 #endif
+
+namespace {
+// The data folder of the builders that read files of their own.
+std::string DataDirOf(const SceneContext& ctx) {
+    return ctx.DataDir.empty() ? std::string(GK_DATA_DIR) : ctx.DataDir;
+}
+}  // namespace
 
 using Kestrel::Core::Runtime::Pool::FastPool;
 using Kestrel::Core::Runtime::Pool::FastPoolManager;
@@ -394,12 +406,12 @@ void BuildGameplayScene(host::Host& h, const GameDataSet& data, const SceneFiles
     start.GetTransform().SetPosition(stage.WeaponStart);
     ctx.WeaponStart = &start.GetTransform();
 
-    host::SceneObject& canvas = Child(h, "Canvas", root);
-    ctx.CanvasRoot = &canvas.GetTransform();
-
 #ifdef GK_WITH_SCREENS_BUILDER
+    // A screen-space canvas is a root of its own: the builder makes it and sets CanvasRoot.
     BuildScreens(ctx);
 #else
+    host::SceneObject& canvas = Child(h, "Canvas", root);
+    ctx.CanvasRoot = &canvas.GetTransform();
     auto& standIn = buttonsObj.Add<ScreenStandIn>();
     standIn.Register(buttons);
 #endif
@@ -407,11 +419,21 @@ void BuildGameplayScene(host::Host& h, const GameDataSet& data, const SceneFiles
     BuildWeapons(ctx);
 #endif
 
+#ifdef GK_WITH_END_SCREEN
+    // A won wave's end screen shows the coins of the win flying into a counter.
+    if (EndGamePanel* end = h.FindObjectOfType<EndGamePanel>(true); end && end->winpanel) {
+        std::string coinsError;
+        if (auto coins = CoinRewardData::Load(DataDirOf(ctx), &coinsError))
+            BuildCoinReward(*end->winpanel, *coins);
+        else
+            host::Log::Warning("The win panel's coins are left out: " + coinsError);
+    }
+#endif
+
     // The hand cursor takes no part in the game: hidden and deaf to touches unless its settings were
     // switched on (the front-end's --hand-cursor and friends).
     std::string handError;
-    const std::string handDir = ctx.DataDir.empty() ? std::string(GK_DATA_DIR) : ctx.DataDir;
-    if (auto hand = HandCursorData::Load(handDir, &handError))
+    if (auto hand = HandCursorData::Load(DataDirOf(ctx), &handError))
         BuildHandCursor(h, *hand);
     else
         host::Log::Warning("The hand cursor is left out: " + handError);
