@@ -124,6 +124,8 @@ TEST(RunnerScriptTest, ActionsExpandAndSortByTime) {
         {"# fine\nat 1 move-world 1 z", "s:2: 'z' is not a number"},
         {"at 1 button", "s:1: button takes one name"},
         {"at 1 drag 0 0 1 1 -1", "s:1: a drag cannot last"},
+        {"at 1 drag 0 0 1 1 1e300", "s:1: a drag cannot last"},
+        {"at 1 drag 1e39 0 1 1 1", "s:1: '1e39' is out of range for a coordinate"},
     };
     for (auto [text, says] : bad) {
         auto r = RunnerScript::Parse(text, "s", dt);
