@@ -169,7 +169,7 @@ bool Frontend::LoadGame(std::string& why) {
         return false;
     }
     if (auto* manager = host_->FindObjectOfType<GameManager>(true)) profile_ = &manager->PlayerProfile;
-    if (options_.autoplay) host::Log::Warning("autoplay: this build has no autoplay player yet");
+    if (options_.autoplay) autoplayer_ = std::make_unique<AutoPlayer>(*host_);
     return true;
 }
 
@@ -221,6 +221,7 @@ int Frontend::Run() {
         renderDelta_ = static_cast<float>(std::min(real, PlayControl::maxFrameSeconds));
         const float dt = control_.GameDelta(real);
         if (!control_.Paused() && dt > 0) {
+            if (autoplayer_) autoplayer_->Step();
             host_->RunFrame(dt);  // renders from inside the frame, once the state is complete
             sound_.Update(*host_);
             if (saveDue_ && save_ && profile_) save_->WriteIfChanged(progress_);

@@ -406,12 +406,12 @@ void BuildGameplayScene(host::Host& h, const GameDataSet& data, const SceneFiles
     start.GetTransform().SetPosition(stage.WeaponStart);
     ctx.WeaponStart = &start.GetTransform();
 
-    host::SceneObject& canvas = Child(h, "Canvas", root);
-    ctx.CanvasRoot = &canvas.GetTransform();
-
 #ifdef GK_WITH_SCREENS_BUILDER
+    // A screen-space canvas is a root of its own: the builder makes it and sets CanvasRoot.
     BuildScreens(ctx);
 #else
+    host::SceneObject& canvas = Child(h, "Canvas", root);
+    ctx.CanvasRoot = &canvas.GetTransform();
     auto& standIn = buttonsObj.Add<ScreenStandIn>();
     standIn.Register(buttons);
 #endif

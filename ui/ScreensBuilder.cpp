@@ -1,0 +1,248 @@
+#include "ui/ScreensBuilder.h"
+
+#include <array>
+#include <string>
+
+#include "game/scene/SceneButtons.h"
+#include "game/scene/SceneContext.h"
+#include "host/Button.h"
+#include "host/Canvas.h"
+#include "host/Image.h"
+#include "host/Log.h"
+#include "host/Panel.h"
+#include "host/TextLabel.h"
+#include "host/UIRect.h"
+#include "ui/EndGamePanel.h"
+#include "ui/HomePanel.h"
+#include "ui/InGamePanel.h"
+#include "ui/PlayControls.h"
+#include "ui/UIMainManager.h"
+#include "ui/WeaponGroup.h"
+#include "ui/WeaponItem.h"
+
+namespace {
+
+// The names an input script gives the weapon buttons, in weapon order.
+constexpr std::array<std::string_view, 4> WeaponButtonNames{"knife", "pistol", "minigun", "flamethrower"};
+
+UiBox FullScreen() {
+    UiBox box;
+    box.AnchorMin = {0.0f, 0.0f};
+    box.AnchorMax = {1.0f, 1.0f};
+    return box;
+}
+
+class Maker {
+public:
+    explicit Maker(host::Host& host) : host_(host) {}
+
+    host::SceneObject& Element(host::SceneObject& parent, std::string name, const UiBox& box) {
+        host::SceneObject& o = host_.CreateObject(std::move(name), &parent.GetTransform());
+        auto& rect = o.Add<host::UIRect>();
+        rect.SetAnchorMin(box.AnchorMin);
+        rect.SetAnchorMax(box.AnchorMax);
+        rect.SetPivot(box.Pivot);
+        rect.SetSizeDelta(box.Size);
+        rect.SetAnchoredPosition(box.Position);
+        return o;
+    }
+
+    host::Image& Fill(host::SceneObject& o, const UiBox& box, bool takesPointer) {
+        auto& image = o.Add<host::Image>();
+        image.color = box.Color;
+        image.sprite = box.Sprite;
+        image.raycastTarget = takesPointer;
+        return image;
+    }
+
+    // The box's caption over the whole element.
+    host::TextLabel& Caption(host::SceneObject& parent, const UiBox& box, std::string name = "Label") {
+        host::SceneObject& o = Element(parent, std::move(name), FullScreen());
+        return Text(o, box);
+    }
+
+    host::TextLabel& Text(host::SceneObject& o, const UiBox& box) {
+        auto& label = o.Add<host::TextLabel>();
+        label.text = box.Text;
+        label.fontSize = box.FontSize;
+        label.color = box.TextColor;
+        label.alignment = box.Alignment;
+        return label;
+    }
+
+    host::TextLabel& Label(host::SceneObject& parent, std::string name, const UiBox& box) {
+        return Text(Element(parent, std::move(name), box), box);
+    }
+
+    host::Button& Button(host::SceneObject& parent, std::string name, const UiBox& box) {
+        host::SceneObject& o = Element(parent, std::move(name), box);
+        Fill(o, box, true);
+        if (!box.Text.empty()) Caption(o, box);
+        return o.Add<host::Button>();
+    }
+
+    // A full-screen panel element with its screen behaviour.
+    template <class Screen>
+    Screen& Page(host::SceneObject& parent, std::string name, const UiBox& box, bool takesPointer, bool startHidden) {
+        host::SceneObject& o = Element(parent, std::move(name), box);
+        if (takesPointer || box.Color.a > 0.0f) Fill(o, box, takesPointer);
+        o.Add<host::Panel>().startHidden = startHidden;
+        auto& screen = o.Add<Screen>();
+        screen.Validate();
+        return screen;
+    }
+
+private:
+    host::Host& host_;
+};
+
+// Button handlers hold the behaviour by reference, so a destroyed screen is logged, not touched.
+template <class B, class F>
+void OnTap(host::Button& button, B& behaviour, F action) {
+    host::Ref<B> ref(&behaviour);
+    button.onTap.Subscribe([ref, action] {
+        if (B* b = ref.Get())
+            action(*b);
+        else
+            host::Log::Error("A screen button was tapped after its handler's object was destroyed");
+    });
+}
+
+}  // namespace
+
+UIMainManager& ScreensBuilder::Build(host::Host& host, const ScreensLayout& layout) {
+    Maker make(host);
+    host::Canvas& canvas = host::Canvas::Create(host, "UICanvas");
+    host::SceneObject& root = canvas.Owner();
+    UIMainManager& ui = root.Add<UIMainManager>();
+    auto name = [&ui](std::string_view n, host::Button& b) { ui.buttons_.push_back({n, host::Ref<host::Button>(&b)}); };
+
+    host::SceneObject& backdrop = make.Element(root, "Backdrop", layout.Backdrop);
+    make.Fill(backdrop, layout.Backdrop, true);
+    host::Panel& backdropPanel = backdrop.Add<host::Panel>();
+    backdropPanel.startHidden = true;
+    ui.background.Reset(&backdropPanel);
+
+    // Home: the whole screen is the tap target.
+    HomePanel& home = make.Page<HomePanel>(root, "HomePanel", layout.HomeScreen, true, false);
+    make.Label(home.Owner(), "Title", layout.HomeTitle);
+    make.Label(home.Owner(), "Prompt", layout.HomePrompt);
+    host::Button& play = home.Owner().Add<host::Button>();
+    OnTap(play, home, [](HomePanel& h) { h.Taptoplay(); });
+    name("play", play);
+    ui.HomePanel.Reset(&home);
+
+    // In-game: lets the pointer through to the battlefield except on its own controls.
+    InGamePanel& game = make.Page<InGamePanel>(root, "InGamePanel", FullScreen(), false, true);
+    host::SceneObject& gameObject = game.Owner();
+
+    host::SceneObject& hp = make.Element(gameObject, "HealthBar", layout.HealthBar);
+    make.Fill(hp, layout.HealthBar, false);
+    host::SceneObject& fill = make.Element(hp, "Fill", layout.HealthFill);
+    make.Fill(fill, layout.HealthFill, false);
+    make.Caption(hp, layout.HealthTitle, "Title");
+    game.hp.Reset(&hp);
+    game.slider.Reset(&fill.GetTransform());
+
+    PlayControls& controls = gameObject.Add<PlayControls>();
+    controls.waveLabel.Reset(&make.Label(gameObject, "WaveInfo", layout.WaveInfo));
+    controls.waveFormat = layout.WaveInfo.Text;
+    controls.monstersLabel.Reset(&make.Label(gameObject, "MonstersInfo", layout.MonstersInfo));
+    controls.monstersFormat = layout.MonstersInfo.Text;
+
+    host::SceneObject& bar = make.Element(gameObject, "WeaponBar", layout.WeaponBar);
+    WeaponGroup& group = bar.Add<WeaponGroup>();
+    const host::Vec2 button = layout.WeaponButton.Size;
+    for (size_t i = 0; i < layout.Weapons.size(); ++i) {
+        const WeaponLook& look = layout.Weapons[i];
+        UiBox box = layout.WeaponButton;
+        box.AnchorMin = box.AnchorMax = {0.0f, 0.5f};
+        box.Pivot = {0.0f, 0.5f};
+        box.Position = {static_cast<float>(i) * (button.x + layout.WeaponSpacing), 0.0f};
+        box.Text.clear();
+        host::Button& tap = make.Button(bar, "Weapon_" + look.Name, box);
+        host::SceneObject& itemObject = tap.Owner();
+        WeaponItem& item = itemObject.Add<WeaponItem>();
+        host::SceneObject& highlight = make.Element(itemObject, "Highlight", layout.WeaponHighlight);
+        make.Fill(highlight, layout.WeaponHighlight, false);
+        highlight.SetActive(false);
+        item.bg.Reset(&highlight);
+        UiBox iconBox = layout.WeaponIcon;
+        iconBox.Sprite = look.Sprite;
+        iconBox.Color = look.Color;
+        item.icon.Reset(&make.Fill(make.Element(itemObject, "Icon", iconBox), iconBox, false));
+        UiBox nameBox = layout.WeaponName;
+        nameBox.Text = look.Name;
+        make.Label(itemObject, "Name", nameBox);
+        item.txpower.Reset(&make.Label(itemObject, "Power", layout.WeaponPower));
+        OnTap(tap, item, [](WeaponItem& w) { w.OnUser(); });
+        if (i < WeaponButtonNames.size()) name(WeaponButtonNames[i], tap);
+        group.weaponItems.emplace_back(&item);
+    }
+    game.weaponGroup.Reset(&group);
+
+    // Over the field while paused, so neither weapon nor bar takes a tap; the two buttons stay on top.
+    host::SceneObject& banner = make.Element(gameObject, "PausedBanner", layout.PausedBanner);
+    make.Fill(banner, layout.PausedBanner, true);
+    make.Caption(banner, layout.PausedBanner);
+    banner.SetActive(false);
+    controls.pausedBanner.Reset(&banner);
+
+    host::Button& speed = make.Button(gameObject, "SpeedButton", layout.SpeedButton);
+    controls.speedLabel.Reset(speed.Owner().GetInChildren<host::TextLabel>(true));
+    controls.normalSpeedText = layout.SpeedButton.Text;
+    controls.fastSpeedText = layout.FastText;
+    controls.fastTimeScale = layout.FastTimeScale;
+    OnTap(speed, controls, [](PlayControls& c) { c.ToggleSpeed(); });
+    name("speed", speed);
+
+    host::Button& pause = make.Button(gameObject, "PauseButton", layout.PauseButton);
+    controls.pauseLabel.Reset(pause.Owner().GetInChildren<host::TextLabel>(true));
+    controls.pauseText = layout.PauseButton.Text;
+    controls.resumeText = layout.ResumeText;
+    OnTap(pause, controls, [](PlayControls& c) { c.TogglePause(); });
+    name("pause", pause);
+    game.controls.Reset(&controls);
+    ui.InGamePanel.Reset(&game);
+
+    // End: blocks the battlefield; the outcome's content, with both buttons over it whatever the outcome.
+    EndGamePanel& end = make.Page<EndGamePanel>(root, "EndGamePanel", layout.EndScreen, true, true);
+    host::SceneObject& win = make.Element(end.Owner(), "WinPanel", layout.WinPanel);
+    make.Fill(win, layout.WinPanel, true);
+    make.Label(win, "Title", layout.WinTitle);
+    host::SceneObject& lose = make.Element(end.Owner(), "LosePanel", layout.LosePanel);
+    make.Fill(lose, layout.LosePanel, true);
+    make.Label(lose, "Title", layout.LoseTitle);
+    host::Button& retry = make.Button(end.Owner(), "RetryButton", layout.RetryButton);
+    OnTap(retry, end, [](EndGamePanel& e) { e.Retry(); });
+    name("retry", retry);
+    host::Button& next = make.Button(end.Owner(), "NextButton", layout.NextButton);
+    OnTap(next, end, [](EndGamePanel& e) { e.Next(); });
+    name("next", next);
+    end.winpanel.Reset(&win);
+    end.losepane.Reset(&lose);
+    ui.EndGamePanel.Reset(&end);
+
+    return ui;
+}
+
+void BuildScreens(SceneContext& context) {
+    std::vector<DataProblem> problems;
+    const std::string dataDir = context.DataDir.empty() ? std::string(GK_DATA_DIR) : context.DataDir;
+    auto layout = ScreensLayout::Load(dataDir, problems);
+    if (!layout) {
+        for (const auto& p : problems) host::Log::Error(p.ToString());
+        host::Log::Error("The screens cannot be built without their layout");
+        return;
+    }
+    UIMainManager& ui = ScreensBuilder::Build(context.Host, *layout);
+    context.CanvasRoot = &ui.GetTransform();
+    if (!context.Buttons) return;
+    // A script's press goes through the same handlers as a tap.
+    for (const auto& named : ui.Buttons()) {
+        host::Ref<host::Button> button = named.button;
+        context.Buttons->Add(std::string(named.name), &button->Owner(), [button] {
+            if (host::Button* b = button.Get(); b && b->interactable) b->onTap.Raise();
+        });
+    }
+}

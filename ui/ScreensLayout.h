@@ -1,0 +1,61 @@
+#pragma once
+// How the screens look (data/ui.json): where each element sits, its colours, its texts and font
+// sizes, in canvas units (the front-end scales the canvas to the screen). The front-end draws the
+// canvas as the builder lays it out from these values.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/data/GameDataLoader.h"
+#include "host/Json.h"
+#include "host/Math.h"
+#include "host/TextLabel.h"
+
+// One element: a rectangle in its parent, what fills it and the caption it carries. Every key is
+// optional in the file; "Anchor" sets both anchors at once.
+struct UiBox {
+    host::Vec2 AnchorMin{0.5f, 0.5f};
+    host::Vec2 AnchorMax{0.5f, 0.5f};
+    host::Vec2 Pivot{0.5f, 0.5f};
+    host::Vec2 Position{0.0f, 0.0f};
+    host::Vec2 Size{0.0f, 0.0f};
+    host::Color Color{1.0f, 1.0f, 1.0f, 0.0f};
+    host::Color TextColor{1.0f, 1.0f, 1.0f, 1.0f};
+    std::string Text;
+    int32_t FontSize = 32;
+    host::TextAlignment Alignment = host::TextAlignment::MiddleCenter;
+    std::string Sprite;
+};
+
+// The look of one weapon bar button.
+struct WeaponLook {
+    std::string Name;    // caption under the icon
+    std::string Sprite;  // the icon picture; none draws the icon as a plain square of its colour
+    host::Color Color{1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+struct ScreensLayout {
+    static constexpr const char* FileName = "ui.json";
+
+    UiBox Backdrop;
+
+    UiBox HomeScreen, HomeTitle, HomePrompt;
+
+    UiBox WeaponBar, WeaponButton, WeaponHighlight, WeaponIcon, WeaponName, WeaponPower;
+    float WeaponSpacing = 0.0f;      // between two buttons, along the bar
+    std::vector<WeaponLook> Weapons;  // in weapon order, one per button
+    UiBox HealthBar, HealthFill, HealthTitle;
+    UiBox PauseButton, PausedBanner, SpeedButton, WaveInfo, MonstersInfo;
+    std::string ResumeText;  // the pause button's caption while paused
+    std::string FastText;    // the speed button's caption at the fast speed
+    float FastTimeScale = 2.0f;
+
+    UiBox EndScreen, WinPanel, WinTitle, NextButton, LosePanel, LoseTitle, RetryButton;
+
+    // Reads dataDir/ui.json; empty with the problem appended (file, path, what is wrong).
+    static std::optional<ScreensLayout> Load(const std::string& dataDir, std::vector<DataProblem>& problems);
+};
+
+void from_json(const host::JsonValue& j, UiBox& v);
+void from_json(const host::JsonValue& j, WeaponLook& v);
+void from_json(const host::JsonValue& j, ScreensLayout& v);

@@ -1,0 +1,49 @@
+#pragma once
+// One weapon bar button: its own copy of a player weapon profile, the power it has left, and the
+// selection highlight.
+#include <cstdint>
+#include <string>
+
+#include "game/data/WeaponRecords.h"
+#include "host/Behaviour.h"
+#include "host/Image.h"
+#include "host/SceneObject.h"
+#include "host/TextLabel.h"
+
+class WeaponItem : public host::Behaviour {
+    HOST_COMPONENT(WeaponItem)
+public:
+    // The knife never runs out.
+    static constexpr const char* EndlessText = "∞";
+
+    host::Ref<host::Image> icon;
+    host::Ref<host::SceneObject> bg;
+    host::Ref<host::TextLabel> txpower;
+
+    WeaponItem() = default;
+    WeaponItem(const WeaponItem&) = default;
+
+    void SetInfor(const WeaponProfile& _weaponProfile, int32_t _index);
+    // On equips the button's weapon, even when it already was on (it is equipped again at its start).
+    void ChangState(bool isOn);
+    // Spends one unit; true while power remains. The knife spends nothing.
+    bool IsChangedPower();
+    void ReciveBonus(int32_t amount);
+    // The button's tap handler: a button with no power left ignores taps.
+    void OnUser();
+
+    const WeaponProfile& Profile() const { return weaponProfile; }
+    int32_t Index() const { return index; }
+
+    void VisitReferences(host::ReferenceVisitor& v) override {
+        v(icon);
+        v(bg);
+        v(txpower);
+    }
+
+private:
+    void ShowPower(const std::string& text);
+
+    WeaponProfile weaponProfile;
+    int32_t index = 0;
+};
