@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/LeakCheckSupport.h"
 #include "app/Png.h"
 #include "app/PreviewScene.h"
 #include "game/flow/GameManager.h"
@@ -95,6 +96,7 @@ Frontend::StartResult Frontend::Start(std::string& why) {
         why = SDL_GetError();
         return StartResult::NoDisplay;
     }
+    LeakCheckSupport::KeepLoadedLibrariesMapped();
     if (epoxy_gl_version() < 33) {
         why = "OpenGL 3.3 is needed, this context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
               std::to_string(epoxy_gl_version() % 10);
