@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/LeakCheckSupport.h"
 #include "app/Png.h"
 #include "app/PreviewScene.h"
 #include "game/flow/GameManager.h"
@@ -96,6 +97,7 @@ Frontend::StartResult Frontend::Start(std::string& why) {
         why = SDL_GetError();
         return StartResult::NoDisplay;
     }
+    LeakCheckSupport::KeepLoadedLibrariesMapped();
     if (epoxy_gl_version() < 33) {
         why = "OpenGL 3.3 is needed, this context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
               std::to_string(epoxy_gl_version() % 10);
@@ -170,7 +172,7 @@ bool Frontend::LoadGame(std::string& why) {
         return false;
     }
     if (auto* manager = host_->FindObjectOfType<GameManager>(true)) profile_ = &manager->PlayerProfile;
-    if (options_.autoplay) host::Log::Warning("autoplay: this build has no autoplay player yet");
+    if (options_.autoplay) autoplayer_ = std::make_unique<AutoPlayer>(*host_);
     return true;
 }
 
@@ -222,6 +224,7 @@ int Frontend::Run() {
         renderDelta_ = static_cast<float>(std::min(real, PlayControl::maxFrameSeconds));
         const float dt = control_.GameDelta(real);
         if (!control_.Paused() && dt > 0) {
+            if (autoplayer_) autoplayer_->Step();
             host_->RunFrame(dt);  // renders from inside the frame, once the state is complete
             FollowSceneMute();
             sound_.Update(*host_);

@@ -14,6 +14,7 @@
 #include "app/Options.h"
 #include "app/Painter2D.h"
 #include "app/SceneRenderer.h"
+#include "game/runner/AutoPlayer.h"
 #include "app/PlayControl.h"
 #include "app/ProfileProgress.h"
 #include "app/SaveFile.h"
@@ -79,6 +80,7 @@ private:
     int exitCode_ = 0;
 
     std::unique_ptr<host::Host> host_;
+    std::unique_ptr<AutoPlayer> autoplayer_;  // with --autoplay
     std::unique_ptr<Painter2D> painter_;
     std::unique_ptr<TextRenderer> text_;
     std::unique_ptr<SceneRenderer> scene_;

@@ -11,37 +11,6 @@ namespace {
 uint64_t ClockNowInSeconds() { return Utils::TimeUtils::ConvertToTimeInSecond(TrustedClock::Current().Now()); }
 }  // namespace
 
-CountDownProcess::CountDownProcess(int32_t _startNumber, int32_t _endNumber)
-    : startNumber(_startNumber), endNumber(_endNumber) {}
-
-void CountDownProcess::SetInfo(int32_t _startNumber, int32_t _endNumber) {
-    startNumber = _startNumber;
-    endNumber = _endNumber;
-}
-
-void CountDownProcess::OnBegin() {
-    timer = 0;
-    pausedDuration = 0;
-    startPauseTime = 0;
-    Current = startNumber;
-    if (TimeUpdateCallback.Count() > 0) TimeUpdateCallback.Raise(startNumber);
-}
-
-void CountDownProcess::Update(float dt) {
-    timer += dt;
-    if (timer < 1) return;
-    if (Current <= endNumber) {
-        Terminate();
-        return;
-    }
-    Current -= 1;
-    TimedUpdate();
-    if (Current > endNumber)
-        timer = 0;
-    else
-        Terminate();
-}
-
 void CountDownProcess::Pause(bool isPause) {
     if (isPause) {
         startPauseTime = ClockNowInSeconds();
@@ -54,12 +23,6 @@ void CountDownProcess::Pause(bool isPause) {
     const int64_t target = static_cast<int64_t>(Current) - k;
     Current = static_cast<int32_t>(std::max<int64_t>(endNumber, target));
     if (endNumber >= target) Terminate();
-}
-
-void CountDownProcess::OnTerminate() { Current = endNumber; }
-
-void CountDownProcess::TimedUpdate() {
-    if (TimeUpdateCallback.Count() > 0) TimeUpdateCallback.Raise(Current);
 }
 
 }  // namespace Kestrel::Core::Runtime::Process

@@ -19,38 +19,16 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/process/Process.h"
-#include "host/Event.h"
+#include "core/process/CountDownBase.h"
 
 namespace Kestrel::Core::Runtime::Process {
 
-class CountDownProcess : public Process {
+class CountDownProcess : public CountDownBase {
 public:
     using OnTimeUpdate = std::function<void(int32_t _current)>;
+    using CountDownBase::CountDownBase;
 
-    CountDownProcess() = default;
-    CountDownProcess(int32_t _startNumber, int32_t _endNumber);
-    void SetInfo(int32_t _startNumber, int32_t _endNumber);
-
-    void Update(float dt) override;
     void Pause(bool isPause) override;
-    void OnBegin() override;
-    void OnTerminate() override;
-
-    // Reports Current to TimeUpdateCallback.
-    virtual void TimedUpdate();
-
-    host::Event<int32_t> TimeUpdateCallback;
-    int32_t Current = 0;
-
-protected:
-    int32_t startNumber = 0;
-    int32_t endNumber = 0;
-
-private:
-    float timer = 0;
-    int64_t pausedDuration = 0;
-    uint64_t startPauseTime = 0;
 };
 
 }  // namespace Kestrel::Core::Runtime::Process

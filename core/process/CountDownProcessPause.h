@@ -5,40 +5,20 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/process/Process.h"
-#include "host/Event.h"
+#include "core/process/CountDownBase.h"
 
 namespace Kestrel::Core::Runtime::Process {
 
-class CountDownProcessPause : public Process {
+class CountDownProcessPause : public CountDownBase {
 public:
     using OnTimeUpdate = std::function<void(int32_t _current)>;
-
-    CountDownProcessPause() = default;
-    CountDownProcessPause(int32_t _startNumber, int32_t _endNumber);
-    void SetInfo(int32_t _startNumber, int32_t _endNumber);
+    using CountDownBase::CountDownBase;
 
     void Update(float dt) override;
     // Only stores the flag; no clock is read.
     void Pause(bool isPause) override;
-    void OnBegin() override;
-    void OnTerminate() override;
-
-    // Reports Current to TimeUpdateCallback.
-    virtual void TimedUpdate();
-
-    host::Event<int32_t> TimeUpdateCallback;
-    int32_t Current = 0;
-
-protected:
-    int32_t startNumber = 0;
-    int32_t endNumber = 0;
 
 private:
-    float timer = 0;
-    // Kept for the shape shared with CountDownProcess; reset on begin and otherwise unused.
-    int64_t pausedDuration = 0;
-    uint64_t startPauseTime = 0;
     bool isPause = false;
 };
 

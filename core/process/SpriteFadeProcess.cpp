@@ -16,46 +16,15 @@ void SpriteFadeProcess::SetInfo(host::Ref<host::SpriteRenderer> _spriteRenderer,
         fromAlpha = 1;
     }
     toAlpha = _toAlpha;
-    duration = _duration;
-    delay = _delay;
-    onCompletedAction = std::move(_onCompletedAction);
-    isDelaying = _delay > 0;
-    ClearAttached();
+    SetRun(_duration, _delay, std::move(_onCompletedAction));
 }
-
-void SpriteFadeProcess::Update(float dt) {
-    t_ += dt;
-    if (isDelaying) {
-        if (t_ >= delay) {
-            t_ = 0;
-            isDelaying = false;
-        }
-        return;
-    }
-    if (t_ >= duration) {
-        Terminate();
-        return;
-    }
-    TimeUpdated();
-}
-
-void SpriteFadeProcess::OnBegin() { t_ = 0; }
-
-void SpriteFadeProcess::OnTerminate() {
-    t_ = duration;
-    TimeUpdated();
-    if (State() == ProcessState::CANCELLED) return;
-    if (onCompletedAction) onCompletedAction();
-}
-
-void SpriteFadeProcess::Reset() { t_ = 0; }
 
 void SpriteFadeProcess::TimeUpdated() {
     if (!spriteRenderer) {
         Cancel();
         return;
     }
-    const float p = std::clamp(detail::Portion(t_, duration), 0.0f, 1.0f);
+    const float p = std::clamp(detail::Portion(t(), duration), 0.0f, 1.0f);
     curColor.a = fromAlpha + (toAlpha - fromAlpha) * p;
     spriteRenderer->color = curColor;
 }

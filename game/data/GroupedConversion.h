@@ -1,13 +1,28 @@
 #pragma once
-// The conversion shared by the monster and weapon tables: consecutive raw rows with the same Type
-// text form one group, filed under the enumeration value that text names. A row's position in its
-// group is its level, so a type's rows must be contiguous and in level order.
+// What the table conversions share: reading an enumeration from a raw row's text, and the grouping of
+// the monster and weapon tables, where consecutive raw rows with the same Type text form one group,
+// filed under the enumeration value that text names. A row's position in its group is its level, so
+// a type's rows must be contiguous and in level order.
+#include <cstdint>
 #include <map>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/data/ConvertStringToEnum.h"
 #include "game/data/TableConversionError.h"
+
+// The enumeration value a raw row's text field names; a text naming none throws
+// TableConversionError at that row and field.
+template <NamedEnum T>
+T RowEnum(const std::string& text, int row, const char* field) {
+    try {
+        return ToEnum<T>(text);
+    } catch (const EnumParseError& e) {
+        throw TableConversionError(row, field, e.what());
+    }
+}
 
 template <NamedEnum Key, class Group, class Row, class MakeRecord, class KeyOf, class Append>
 void ConvertGroupedRows(const std::vector<Row>& rows, std::map<Key, Group>& table, MakeRecord makeRecord,
@@ -42,4 +57,18 @@ void ConvertGroupedRows(const std::vector<Row>& rows, std::map<Key, Group>& tabl
         // spelling then meets the first as a duplicate.
         if (rows[i].Type != rows[i + 1].Type) file(key, i);
     }
+}
+
+// The record of key at level (from 1) in a grouped table, where records is the group's list; null
+// when key has no group. A level outside the group throws std::out_of_range, naming the table.
+template <NamedEnum Key, class Group, class Record>
+const Record* GroupedLevel(const std::map<Key, Group>& table, std::vector<Record> Group::*records, Key key,
+                           int32_t level, std::string_view tableName) {
+    auto it = table.find(key);
+    if (it == table.end()) return nullptr;
+    const auto& list = it->second.*records;
+    if (level < 1 || static_cast<std::size_t>(level) > list.size())
+        throw std::out_of_range(std::string(tableName) + ": " + std::string(EnumName(key)) + " has no level " +
+                                std::to_string(level) + " (it has " + std::to_string(list.size()) + ")");
+    return &list[static_cast<std::size_t>(level) - 1];
 }

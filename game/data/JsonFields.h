@@ -118,6 +118,33 @@ void ReadField(const host::JsonValue& j, std::string_view name, T& out) {
     }
 }
 
+// A record's fields are listed once, as a callable list(record, field) that calls field(name, member)
+// for each member in the order they are written; WriteFields and ReadFields run that one list both
+// ways, so the names written and the names read cannot drift apart. Floats are written as Float.
+template <class Record, class List>
+void WriteFields(host::JsonValue& j, const Record& v, List list) {
+    j = host::JsonValue::object();
+    list(v, [&j](const char* name, const auto& value) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, float>)
+            j[name] = Float(value);
+        else
+            j[name] = value;
+    });
+}
+
+template <class Record, class List>
+void ReadFields(const host::JsonValue& j, Record& v, List list) {
+    list(v, [&j](const char* name, auto& value) { ReadField(j, name, value); });
+}
+
+// A map keyed by an enumeration as a JSON object keyed by the values' names, in key order.
+template <NamedEnum K, class V>
+host::JsonValue EnumKeyedObject(const std::map<K, V>& map) {
+    host::JsonValue out = host::JsonValue::object();
+    for (const auto& [key, value] : map) out[std::string(EnumName(key))] = value;
+    return out;
+}
+
 // Reads a whole value of type T (a record, list or map) or throws DataFormatError.
 template <class T>
 T Read(const host::JsonValue& j) {

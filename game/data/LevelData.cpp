@@ -2,21 +2,9 @@
 
 #include <limits>
 
-#include "game/data/ConvertStringToEnum.h"
+#include "game/data/GroupedConversion.h"
 #include "game/data/JsonFields.h"
-#include "game/data/TableConversionError.h"
 #include "host/Log.h"
-
-namespace {
-template <NamedEnum T>
-T RowEnum(const std::string& text, int row, const char* field) {
-    try {
-        return ToEnum<T>(text);
-    } catch (const EnumParseError& e) {
-        throw TableConversionError(row, field, e.what());
-    }
-}
-}  // namespace
 
 void LevelData::UpdateData() {
     Level = {};

@@ -2,47 +2,30 @@
 
 #include "game/data/JsonFields.h"
 
-using json_fields::ReadField;
+namespace {
+constexpr auto kWaveIndiFields = [](auto& v, auto&& field) {
+    field("MonsterType", v.MonsterType);
+    field("Lv_Monster", v.Lv_Monster);
+    field("Time", v.Time);
+    field("Lane", v.Lane);
+    field("EnemyCount", v.EnemyCount);
+    field("BonusType", v.BonusType);
+};
 
-void to_json(host::JsonValue& j, const WaveIndi& v) {
-    j = host::JsonValue::object();
-    j["MonsterType"] = v.MonsterType;
-    j["Lv_Monster"] = v.Lv_Monster;
-    j["Time"] = json_fields::Float(v.Time);
-    j["Lane"] = v.Lane;
-    j["EnemyCount"] = v.EnemyCount;
-    j["BonusType"] = v.BonusType;
-}
+constexpr auto kWaveInforFields = [](auto& v, auto&& field) {
+    field("Level", v.Level);
+    field("Wave", v.Wave);
+    field("MaxEnemy", v.MaxEnemy);
+    field("HpGate", v.HpGate);
+    field("WaveIndi", v.WaveIndi);
+};
 
-void from_json(const host::JsonValue& j, WaveIndi& v) {
-    ReadField(j, "MonsterType", v.MonsterType);
-    ReadField(j, "Lv_Monster", v.Lv_Monster);
-    ReadField(j, "Time", v.Time);
-    ReadField(j, "Lane", v.Lane);
-    ReadField(j, "EnemyCount", v.EnemyCount);
-    ReadField(j, "BonusType", v.BonusType);
-}
+constexpr auto kLevelInforFields = [](auto& v, auto&& field) { field("WaveInfors", v.WaveInfors); };
+}  // namespace
 
-void to_json(host::JsonValue& j, const WaveInfor& v) {
-    j = host::JsonValue::object();
-    j["Level"] = v.Level;
-    j["Wave"] = v.Wave;
-    j["MaxEnemy"] = v.MaxEnemy;
-    j["HpGate"] = v.HpGate;
-    j["WaveIndi"] = v.WaveIndi;
-}
-
-void from_json(const host::JsonValue& j, WaveInfor& v) {
-    ReadField(j, "Level", v.Level);
-    ReadField(j, "Wave", v.Wave);
-    ReadField(j, "MaxEnemy", v.MaxEnemy);
-    ReadField(j, "HpGate", v.HpGate);
-    ReadField(j, "WaveIndi", v.WaveIndi);
-}
-
-void to_json(host::JsonValue& j, const LevelInfor& v) {
-    j = host::JsonValue::object();
-    j["WaveInfors"] = v.WaveInfors;
-}
-
-void from_json(const host::JsonValue& j, LevelInfor& v) { ReadField(j, "WaveInfors", v.WaveInfors); }
+void to_json(host::JsonValue& j, const WaveIndi& v) { json_fields::WriteFields(j, v, kWaveIndiFields); }
+void from_json(const host::JsonValue& j, WaveIndi& v) { json_fields::ReadFields(j, v, kWaveIndiFields); }
+void to_json(host::JsonValue& j, const WaveInfor& v) { json_fields::WriteFields(j, v, kWaveInforFields); }
+void from_json(const host::JsonValue& j, WaveInfor& v) { json_fields::ReadFields(j, v, kWaveInforFields); }
+void to_json(host::JsonValue& j, const LevelInfor& v) { json_fields::WriteFields(j, v, kLevelInforFields); }
+void from_json(const host::JsonValue& j, LevelInfor& v) { json_fields::ReadFields(j, v, kLevelInforFields); }

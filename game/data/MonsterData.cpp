@@ -1,21 +1,8 @@
 #include "game/data/MonsterData.h"
 
-#include <stdexcept>
-
 #include "game/data/GroupedConversion.h"
 #include "game/data/JsonFields.h"
 #include "host/Log.h"
-
-namespace {
-template <NamedEnum T>
-T RowEnum(const std::string& text, int row, const char* field) {
-    try {
-        return ToEnum<T>(text);
-    } catch (const EnumParseError& e) {
-        throw TableConversionError(row, field, e.what());
-    }
-}
-}  // namespace
 
 void MonsterData::UpdateMonster() {
     Monster = {};
@@ -43,20 +30,12 @@ void MonsterData::UpdateMonster() {
 }
 
 const MonsterIndie* MonsterData::GetMonster(MonsterType type, int32_t level) const {
-    auto it = Monster.find(type);
-    if (it == Monster.end()) return nullptr;
-    const auto& list = it->second.MonsterIndie;
-    if (level < 1 || static_cast<std::size_t>(level) > list.size())
-        throw std::out_of_range("MonsterData: " + std::string(EnumName(type)) + " has no level " +
-                                std::to_string(level) + " (it has " + std::to_string(list.size()) + ")");
-    return &list[static_cast<std::size_t>(level) - 1];
+    return GroupedLevel(Monster, &MonsterInfor::MonsterIndie, type, level, "MonsterData");
 }
 
 void to_json(host::JsonValue& j, const MonsterData& v) {
     j = host::JsonValue::object();
-    host::JsonValue map = host::JsonValue::object();
-    for (const auto& [type, infor] : v.Monster) map[std::string(EnumName(type))] = infor;
-    j["Monster"] = std::move(map);
+    j["Monster"] = json_fields::EnumKeyedObject(v.Monster);
 }
 
 void from_json(const host::JsonValue& j, MonsterData& v) { json_fields::ReadField(j, "Monster", v.Monster); }

@@ -2,36 +2,23 @@
 
 #include "game/data/JsonFields.h"
 
-using json_fields::ReadField;
+namespace {
+constexpr auto kMonsterIndieFields = [](auto& v, auto&& field) {
+    field("MonsterType", v.MonsterType);
+    field("Level", v.Level);
+    field("Hp", v.Hp);
+    field("Speed", v.Speed);
+    field("Range", v.Range);
+    field("Damage", v.Damage);
+    field("AttackType", v.AttackType);
+    field("AttackSpeed", v.AttackSpeed);
+    field("Gold", v.Gold);
+};
 
-void to_json(host::JsonValue& j, const MonsterIndie& v) {
-    j = host::JsonValue::object();
-    j["MonsterType"] = v.MonsterType;
-    j["Level"] = v.Level;
-    j["Hp"] = v.Hp;
-    j["Speed"] = json_fields::Float(v.Speed);
-    j["Range"] = json_fields::Float(v.Range);
-    j["Damage"] = v.Damage;
-    j["AttackType"] = v.AttackType;
-    j["AttackSpeed"] = json_fields::Float(v.AttackSpeed);
-    j["Gold"] = v.Gold;
-}
+constexpr auto kMonsterInforFields = [](auto& v, auto&& field) { field("MonsterIndie", v.MonsterIndie); };
+}  // namespace
 
-void from_json(const host::JsonValue& j, MonsterIndie& v) {
-    ReadField(j, "MonsterType", v.MonsterType);
-    ReadField(j, "Level", v.Level);
-    ReadField(j, "Hp", v.Hp);
-    ReadField(j, "Speed", v.Speed);
-    ReadField(j, "Range", v.Range);
-    ReadField(j, "Damage", v.Damage);
-    ReadField(j, "AttackType", v.AttackType);
-    ReadField(j, "AttackSpeed", v.AttackSpeed);
-    ReadField(j, "Gold", v.Gold);
-}
-
-void to_json(host::JsonValue& j, const MonsterInfor& v) {
-    j = host::JsonValue::object();
-    j["MonsterIndie"] = v.MonsterIndie;
-}
-
-void from_json(const host::JsonValue& j, MonsterInfor& v) { ReadField(j, "MonsterIndie", v.MonsterIndie); }
+void to_json(host::JsonValue& j, const MonsterIndie& v) { json_fields::WriteFields(j, v, kMonsterIndieFields); }
+void from_json(const host::JsonValue& j, MonsterIndie& v) { json_fields::ReadFields(j, v, kMonsterIndieFields); }
+void to_json(host::JsonValue& j, const MonsterInfor& v) { json_fields::WriteFields(j, v, kMonsterInforFields); }
+void from_json(const host::JsonValue& j, MonsterInfor& v) { json_fields::ReadFields(j, v, kMonsterInforFields); }

@@ -1,7 +1,5 @@
 #include "game/data/WeaponData.h"
 
-#include <stdexcept>
-
 #include "game/data/GroupedConversion.h"
 #include "game/data/JsonFields.h"
 #include "host/Log.h"
@@ -16,11 +14,7 @@ void WeaponData::UpdateWeapon() {
         RawWeaponData->rawWeapons, Weapon,
         [](const RawWeapon& row, int i) {
             WeaponIndi w;
-            try {
-                w.Type = ToEnum<WeaponType>(row.Type);
-            } catch (const EnumParseError& e) {
-                throw TableConversionError(i, "Type", e.what());
-            }
+            w.Type = RowEnum<WeaponType>(row.Type, i, "Type");
             w.Level = row.Level;
             w.AttackType = row.AttackType;
             w.Damage = row.Damage;
@@ -32,20 +26,12 @@ void WeaponData::UpdateWeapon() {
 }
 
 const WeaponIndi* WeaponData::GetWeaponIndi(WeaponType weaponType, int32_t level) const {
-    auto it = Weapon.find(weaponType);
-    if (it == Weapon.end()) return nullptr;
-    const auto& list = it->second.WeaponIndis;
-    if (level < 1 || static_cast<std::size_t>(level) > list.size())
-        throw std::out_of_range("WeaponData: " + std::string(EnumName(weaponType)) + " has no level " +
-                                std::to_string(level) + " (it has " + std::to_string(list.size()) + ")");
-    return &list[static_cast<std::size_t>(level) - 1];
+    return GroupedLevel(Weapon, &WeaponInfor::WeaponIndis, weaponType, level, "WeaponData");
 }
 
 void to_json(host::JsonValue& j, const WeaponData& v) {
     j = host::JsonValue::object();
-    host::JsonValue map = host::JsonValue::object();
-    for (const auto& [type, infor] : v.Weapon) map[std::string(EnumName(type))] = infor;
-    j["Weapon"] = std::move(map);
+    j["Weapon"] = json_fields::EnumKeyedObject(v.Weapon);
 }
 
 void from_json(const host::JsonValue& j, WeaponData& v) { json_fields::ReadField(j, "Weapon", v.Weapon); }

@@ -2,41 +2,27 @@
 
 #include "game/data/JsonFields.h"
 
-using json_fields::ReadField;
+namespace {
+constexpr auto kWeaponIndiFields = [](auto& v, auto&& field) {
+    field("Type", v.Type);
+    field("Level", v.Level);
+    field("AttackType", v.AttackType);
+    field("Damage", v.Damage);
+    field("IntervalAttack", v.IntervalAttack);
+};
 
-void to_json(host::JsonValue& j, const WeaponIndi& v) {
-    j = host::JsonValue::object();
-    j["Type"] = v.Type;
-    j["Level"] = v.Level;
-    j["AttackType"] = v.AttackType;
-    j["Damage"] = v.Damage;
-    j["IntervalAttack"] = json_fields::Float(v.IntervalAttack);
-}
+constexpr auto kWeaponInforFields = [](auto& v, auto&& field) { field("WeaponIndis", v.WeaponIndis); };
 
-void from_json(const host::JsonValue& j, WeaponIndi& v) {
-    ReadField(j, "Type", v.Type);
-    ReadField(j, "Level", v.Level);
-    ReadField(j, "AttackType", v.AttackType);
-    ReadField(j, "Damage", v.Damage);
-    ReadField(j, "IntervalAttack", v.IntervalAttack);
-}
+constexpr auto kWeaponProfileFields = [](auto& v, auto&& field) {
+    field("WeaponType", v.WeaponType);
+    field("Level", v.Level);
+    field("Power", v.Power);
+};
+}  // namespace
 
-void to_json(host::JsonValue& j, const WeaponInfor& v) {
-    j = host::JsonValue::object();
-    j["WeaponIndis"] = v.WeaponIndis;
-}
-
-void from_json(const host::JsonValue& j, WeaponInfor& v) { ReadField(j, "WeaponIndis", v.WeaponIndis); }
-
-void to_json(host::JsonValue& j, const WeaponProfile& v) {
-    j = host::JsonValue::object();
-    j["WeaponType"] = v.WeaponType;
-    j["Level"] = v.Level;
-    j["Power"] = v.Power;
-}
-
-void from_json(const host::JsonValue& j, WeaponProfile& v) {
-    ReadField(j, "WeaponType", v.WeaponType);
-    ReadField(j, "Level", v.Level);
-    ReadField(j, "Power", v.Power);
-}
+void to_json(host::JsonValue& j, const WeaponIndi& v) { json_fields::WriteFields(j, v, kWeaponIndiFields); }
+void from_json(const host::JsonValue& j, WeaponIndi& v) { json_fields::ReadFields(j, v, kWeaponIndiFields); }
+void to_json(host::JsonValue& j, const WeaponInfor& v) { json_fields::WriteFields(j, v, kWeaponInforFields); }
+void from_json(const host::JsonValue& j, WeaponInfor& v) { json_fields::ReadFields(j, v, kWeaponInforFields); }
+void to_json(host::JsonValue& j, const WeaponProfile& v) { json_fields::WriteFields(j, v, kWeaponProfileFields); }
+void from_json(const host::JsonValue& j, WeaponProfile& v) { json_fields::ReadFields(j, v, kWeaponProfileFields); }

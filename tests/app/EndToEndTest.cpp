@@ -26,10 +26,9 @@ struct EndToEndTest : ::testing::Test {
     }
     // Runs gatekeeper with the given arguments; the exit code.
     int Run(const std::string& args, const std::string& script = {}) {
-        // The software GL driver's JIT leaks a few bytes LeakSanitizer cannot attribute, so the child
-        // runs without leak checks; our code's leaks are caught by the in-process tests.
-        std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-                          std::string(GK_GATEKEEPER_BIN) +
+        // Under the sanitizers the child's leak check runs too: the front-end keeps the GL driver
+        // loaded until exit so the driver's own allocations stay visible (see LeakCheckSupport).
+        std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(GK_GATEKEEPER_BIN) +
                           " --no-save " + args;
         if (!script.empty()) {
             std::ofstream(dir + "/script.txt") << script;

@@ -13,14 +13,9 @@
 #include "host/Physics.h"
 #include "host/SceneObject.h"
 #include "game/combat/weapons/BattlefieldPointer.h"
-
-// The weapon bar lives with the screens; a build without them plays the weapons with no power count.
-#if __has_include("ui/UIMainManager.h")
 #include "ui/InGamePanel.h"
 #include "ui/UIMainManager.h"
 #include "ui/WeaponGroup.h"
-#define GK_WITH_WEAPON_BAR 1
-#endif
 
 using Kestrel::Core::Runtime::Singleton::Singleton;
 
@@ -47,9 +42,7 @@ void Weapon::Off() {
 void Weapon::Attack() {
     if (pathHit) pathHit->TakeDamage(WeaponIndi.Damage, pointHit);
     // Last: when this spends the final unit, the bar equips the knife and switches this weapon off.
-#ifdef GK_WITH_WEAPON_BAR
     if (WeaponGroup* bar = Bar()) bar->ChangPower();
-#endif
 }
 
 void Weapon::OnPhysicsStep() {
@@ -87,15 +80,11 @@ bool Weapon::PointerRay(host::Ray& ray) {
 }
 
 WeaponGroup* Weapon::Bar() {
-#ifdef GK_WITH_WEAPON_BAR
     auto* ui = Singleton<UIMainManager>::Instance().Get();
     auto* panel = ui ? ui->InGamePanel.Get() : nullptr;
     auto* bar = panel ? panel->weaponGroup.Get() : nullptr;
     if (!bar) host::Log::Error("Weapon: the in-game screen has no weapon bar");
     return bar;
-#else
-    return nullptr;
-#endif
 }
 
 ObjectPool* Weapon::Pool() {

@@ -1,6 +1,5 @@
 #pragma once
-// What the weapons' side reads from the screens' weapon bar, in one place so a build without the
-// screens still compiles: whether there is a bar, and each button's power.
+// What the weapons' side reads from the screens' weapon bar: each button's power.
 #include <cstdint>
 #include <optional>
 
@@ -8,8 +7,7 @@
 
 class WeaponBarAccess {
 public:
-    // True when this build has the screens' weapon bar.
-    static bool Built();
-    // The power on the bar's button for weapon, or empty when the scene has no bar (or no button).
+    // The power on the bar's button for weapon while the bar is shown; empty otherwise (no bar, no
+    // such button, or the in-game screen hidden, when the buttons hold last wave's counts or none).
     static std::optional<int32_t> Power(WeaponType weapon);
 };

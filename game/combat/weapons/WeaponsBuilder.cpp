@@ -9,10 +9,7 @@
 #include "game/combat/weapons/WeaponVisuals.h"
 #include "game/data/GameDataLoader.h"
 #include "game/flow/GameManager.h"
-#include "game/scene/SceneButtons.h"
 #include "game/scene/SceneContext.h"
-#include "game/combat/weapons/WeaponBarAccess.h"
-#include "game/combat/weapons/WeaponBarStandIn.h"
 #include "game/combat/weapons/WeaponPowerWatch.h"
 #include "host/Log.h"
 #include "host/SpriteRenderer.h"
@@ -55,13 +52,7 @@ void BuildWeapons(SceneContext& ctx) {
         return;
     }
     WeaponController& controller = BuildWeaponObjects(h, visuals, ctx.WeaponRoot, ctx.Managers, ctx.WeaponStart);
-    if (WeaponBarAccess::Built()) {
-        controller.Owner().Add<WeaponPowerWatch>();
-    } else {
-        // Without the screens' weapon bar, something must equip the weapons and offer their buttons.
-        auto& standIn = controller.Owner().Add<WeaponBarStandIn>();
-        if (ctx.Buttons) standIn.Register(*ctx.Buttons);
-    }
+    controller.Owner().Add<WeaponPowerWatch>();
 
     if (GameManager* gm = ctx.gameManager) {
         auto& effects = gm->Pool.effects;

@@ -65,4 +65,9 @@ TEST(AutoPlayerTest, AScriptTakesUpAWeaponByItsButtonAndItsShotsReachTheTimeline
             EXPECT_EQ(e["weapon"], "Colt");
             EXPECT_EQ(e["hit"], false);
         }
+    // Each button's power is written once when the bar is filled; misses change none of it.
+    std::vector<std::string> powers;
+    for (const auto& e : events)
+        if (e["event"] == "power") powers.push_back(e["weapon"].get<std::string>() + "=" + std::to_string(e["power"].get<int>()));
+    EXPECT_EQ(powers, (std::vector<std::string>{"Army_Knife=1", "Colt=30", "M134=120", "Mini_Flamegun=60"}));
 }

@@ -7,11 +7,21 @@
 #include "game/combat/BonusItem.h"
 #include "game/combat/Effect.h"
 #include "game/combat/KnifeEffect.h"
+#include "game/combat/PathHit.h"
 #include "game/combat/weapons/Knife.h"
+#include "game/combat/weapons/WeaponBarAccess.h"
+#include "host/UIRect.h"
+#include "ui/InGamePanel.h"
+#include "ui/UIMainManager.h"
+#include "ui/WeaponGroup.h"
 
 namespace {
 
 using host::Vec3;
+
+int32_t Power(WeaponType w) { return WeaponBarAccess::Power(w).value_or(-1); }
+
+Vec3 Body(const Monster* m) { return m->pathhits[0]->collider->WorldBounds().Center(); }
 
 Vec3 Feet(const Monster* m) {
     Vec3 p = m->GetTransform().Position();
@@ -88,6 +98,8 @@ TEST_F(WeaponSceneTest, APistolWithIntervalHalfASecondHeldForOnePointTwoSecondsF
     Frame();
     ASSERT_EQ(Weapons().weaponCurrent, WeaponType::Colt);
     const int32_t hp = Monsters()[0]->monsterIndie.Hp;
+    const int32_t power = Power(WeaponType::Colt);
+    ASSERT_GT(power, 0);
 
     const Vec3 miss(10, 0, 6);  // open ground, far from the monster
     Press(miss);
@@ -111,6 +123,43 @@ TEST_F(WeaponSceneTest, APistolWithIntervalHalfASecondHeldForOnePointTwoSecondsF
         EXPECT_EQ(shots[i].fields["hit"], false);
     }
     EXPECT_EQ(Monsters()[0]->monsterIndie.Hp, hp);
+    EXPECT_EQ(Power(WeaponType::Colt), power) << "misses cost no power";
+}
+
+TEST_F(WeaponSceneTest, TheMinigunsLastUnitOfPowerEquipsTheKnifeMidPressAndNoFurtherShotLeaves) {
+    Load({{MonsterType::Frankenstein, 1, 1000.0f}}, 1000,
+         [](GameDataSet& data) { data.PlayerProfile.WeaponProfiles[2].Power = 3; });
+    Play();
+    Button("minigun");
+    Frame();
+    Monster* big = Monsters()[0];
+    const int32_t hp = big->monsterIndie.Hp;
+    const int32_t damage = Weapons().weapons[2]->WeaponIndi.Damage;
+    ASSERT_GT(hp, 3 * damage) << "survives three hits";
+    const size_t equipsBefore = Events("weapon_equipped").size();
+
+    Press(Body(big));
+    Frame();
+    Run(1.0f);  // still held
+    const auto shots = Events("shot");
+    ASSERT_EQ(shots.size(), 3u);
+    for (const auto& s : shots) EXPECT_EQ(s.fields["hit"], true);
+    // The knife, equipped under the held finger, strikes from its next physics step on (once: the
+    // ray stays on the monster) but does not take the model along until its own press.
+    const auto* knife = Weapons().weapons[0].Get();
+    EXPECT_EQ(big->monsterIndie.Hp, hp - 3 * damage - knife->WeaponIndi.Damage);
+    EXPECT_FALSE(knife->isAtk);
+    EXPECT_EQ(Power(WeaponType::M134), 0);
+    EXPECT_EQ(Weapons().weaponCurrent, WeaponType::Army_Knife);
+    const auto equips = Events("weapon_equipped");
+    ASSERT_EQ(equips.size(), equipsBefore + 1);
+    EXPECT_EQ(equips.back().fields["weapon"], "Army_Knife");
+    EXPECT_NEAR(equips.back().t, shots.back().t, 1e-9) << "in the middle of the press, with the last shot";
+    EXPECT_FALSE(Weapons().weapons[2]->Owner().ActiveSelf());
+
+    Button("minigun");  // no power left: the tap is ignored
+    Frame();
+    EXPECT_EQ(Weapons().weaponCurrent, WeaponType::Army_Knife);
 }
 
 TEST_F(WeaponSceneTest, TheFlamethrowerStrikesEachMonsterStandingInItsFlameOncePerInterval) {
@@ -124,6 +173,7 @@ TEST_F(WeaponSceneTest, TheFlamethrowerStrikesEachMonsterStandingInItsFlameOnceP
     m[1]->GetTransform().SetPosition({20, 0, 1});
     m[2]->GetTransform().SetPosition({20, 0, 8});  // out of the flame
     const int32_t hp = m[0]->monsterIndie.Hp;
+    const int32_t power = Power(WeaponType::Mini_Flamegun);
     auto* flame = Weapons().weapons[3].Get();
     const float interval = flame->WeaponIndi.IntervalAttack;
     const int32_t damage = flame->WeaponIndi.Damage;
@@ -140,6 +190,7 @@ TEST_F(WeaponSceneTest, TheFlamethrowerStrikesEachMonsterStandingInItsFlameOnceP
     EXPECT_EQ(m[1]->monsterIndie.Hp, hp - 3 * damage);
     EXPECT_EQ(m[2]->monsterIndie.Hp, hp);
     EXPECT_EQ(Events("shot").size(), 6u);
+    EXPECT_EQ(Power(WeaponType::Mini_Flamegun), power - 6) << "one unit a strike";
 }
 
 TEST_F(WeaponSceneTest, ABonusUnderAHeldWeaponIsCollectedWithoutSwitchingWeapons) {
@@ -154,6 +205,8 @@ TEST_F(WeaponSceneTest, ABonusUnderAHeldWeaponIsCollectedWithoutSwitchingWeapons
     Controller().bonusItems.emplace_back(bonus);
     Run(2.0f);  // landed and pickable
     const size_t equips = Events("weapon_equipped").size();
+    const int32_t pistolPower = Power(WeaponType::Colt);
+    const int32_t minigunPower = Power(WeaponType::M134);
 
     const Vec3 over = bonus->GetTransform().Position();
     MoveTo(over + Vec3(0, 0, 4));
@@ -166,6 +219,38 @@ TEST_F(WeaponSceneTest, ABonusUnderAHeldWeaponIsCollectedWithoutSwitchingWeapons
     EXPECT_TRUE(Controller().bonusItems.empty());
     EXPECT_EQ(Weapons().weaponCurrent, WeaponType::M134);
     EXPECT_EQ(Events("weapon_equipped").size(), equips);
+    EXPECT_EQ(Power(WeaponType::Colt), pistolPower + bonus->amount) << "the pistol's button";
+    EXPECT_EQ(Power(WeaponType::M134), minigunPower);
+}
+
+TEST_F(WeaponSceneTest, ATapOnTheWeaponBarNeitherSlashesNorFires) {
+    Load({{MonsterType::Zombie, 1, 1000.0f}});
+    Play();
+    WeaponItem* pistolButton = UIMainManager::Instance()->InGamePanel->weaponGroup->weaponItems[1].Get();
+    auto* rect = pistolButton->Owner().Get<host::UIRect>();
+    ASSERT_NE(rect, nullptr);
+    const host::Vec2 onButton = rect->PixelRect().Center();
+    Monster* m = Monsters()[0];
+    const int32_t hp = m->monsterIndie.Hp;
+    const Vec3 knifeAt = Weapons().weapons[0]->GetTransform().Position();
+
+    host::Pointer::FeedDown(onButton);
+    Frame();
+    EXPECT_FALSE(Weapons().weapons[0]->isAtk) << "the knife ignores a press on the bar";
+    host::Pointer::FeedUp(onButton);
+    Frame();
+    Frame();
+    ASSERT_EQ(Weapons().weaponCurrent, WeaponType::Colt) << "the tap reached the button";
+    EXPECT_TRUE(Events("shot").empty());
+    EXPECT_EQ(Weapons().weapons[0]->GetTransform().Position(), knifeAt);
+
+    // A press on the bar dragged onto a monster still belongs to the bar.
+    host::Pointer::FeedDown(onButton);
+    Frame();
+    host::Pointer::FeedMove(Pixel(Body(m)));
+    Run(1.0f);
+    EXPECT_TRUE(Events("shot").empty());
+    EXPECT_EQ(m->monsterIndie.Hp, hp);
 }
 
 TEST_F(WeaponSceneTest, AFullWaveIsWonWithTheKnifeAlone) {
