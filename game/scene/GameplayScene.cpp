@@ -449,6 +449,10 @@ bool LoadGameplayScene(host::Host& host, const std::string& dataDir,
         auto more = ValidateSceneFiles(files, dataDir);
         problems.insert(problems.end(), more.begin(), more.end());
     }
+#ifdef GK_WITH_SCREENS_BUILDER
+    // The screens read their layout while the scene is built; a bad one must stop the start here.
+    ScreensLayout::Load(dataDir, problems);
+#endif
     if (!data || !problems.empty()) {
         for (const auto& p : problems) host::Log::Error(p.ToString());
         host::Log::Error("The game data in " + dataDir + " has " + std::to_string(problems.size()) +
