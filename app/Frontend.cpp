@@ -21,6 +21,7 @@
 #include "host/Sprites.h"
 #include "host/Log.h"
 #include "host/Random.h"
+#include "ui/PlayControls.h"
 
 namespace {
 
@@ -225,6 +226,7 @@ int Frontend::Run() {
         if (!control_.Paused() && dt > 0) {
             if (autoplayer_) autoplayer_->Step();
             host_->RunFrame(dt);  // renders from inside the frame, once the state is complete
+            FollowSceneMute();
             sound_.Update(*host_);
             if (saveDue_ && save_ && profile_) save_->WriteIfChanged(progress_);
             saveDue_ = false;
@@ -274,12 +276,12 @@ void Frontend::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
         case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND: control_.OnBackground(); break;
+        case SDL_APP_DIDENTERBACKGROUND: PauseBySystem(true); break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST: control_.OnFocusLost(); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: PauseBySystem(false); break;
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN: control_.OnBackground(); break;
+                case SDL_WINDOWEVENT_HIDDEN: PauseBySystem(true); break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED: UpdateLayout(); break;
                 default: break;
@@ -330,8 +332,8 @@ void Frontend::HandleEvent(const SDL_Event& e) {
 void Frontend::HandleKey(SDL_Keycode key) {
     switch (key) {
         case SDLK_ESCAPE:
-        case SDLK_p: control_.TogglePause(); break;
-        case SDLK_f: control_.ToggleSpeed(); break;
+        case SDLK_p: TogglePause(); break;
+        case SDLK_f: ToggleSpeed(); break;
         case SDLK_m: ToggleMute(); break;
         case SDLK_F3: debugOverlay_ = !debugOverlay_; break;
         case SDLK_F11: ToggleFullscreen(); break;
@@ -359,12 +361,55 @@ void Frontend::ToggleFullscreen() {
 void Frontend::ToggleMute() {
     control_.ToggleMute();
     sound_.SetMuted(control_.Muted());
+    if (PlayControls* pc = SceneControls()) pc->SetMuted(control_.Muted());
+}
+
+PlayControls* Frontend::SceneControls() {
+    if (!host_) return nullptr;
+    if (PlayControls* pc = sceneControls_.Get()) return pc;
+    // A scene without them keeps the front-end's own buttons.
+    sceneControls_.Reset(host_->FindObjectOfType<PlayControls>(true));
+    return sceneControls_.Get();
+}
+
+PlayControls* Frontend::LiveSceneControls() {
+    PlayControls* pc = SceneControls();
+    return pc && pc->Owner().ActiveInHierarchy() ? pc : nullptr;
+}
+
+void Frontend::TogglePause() {
+    // A pause the front-end holds (the window lost its focus away from the in-game screen) goes first.
+    if (control_.Paused()) control_.Resume();
+    else if (PlayControls* pc = LiveSceneControls()) pc->TogglePause();
+    else control_.TogglePause();
+}
+
+void Frontend::ToggleSpeed() {
+    if (PlayControls* pc = SceneControls()) pc->ToggleSpeed();
+    else control_.ToggleSpeed();
+}
+
+void Frontend::PauseBySystem(bool background) {
+    // In a wave the in-game screen's own pause shows, and its buttons resume; elsewhere the front-end's.
+    if (PlayControls* pc = LiveSceneControls(); pc && !control_.Paused()) {
+        pc->Pause();
+        return;
+    }
+    if (background) control_.OnBackground();
+    else control_.OnFocusLost();
+}
+
+void Frontend::FollowSceneMute() {
+    PlayControls* pc = SceneControls();
+    if (!pc || pc->Muted() == control_.Muted()) return;
+    control_.ToggleMute();
+    sound_.SetMuted(control_.Muted());
 }
 
 void Frontend::PointerDown(float x, float y) {
     pointerX_ = x;
     pointerY_ = y;
-    switch (shell_.HitTest(x, y, control_.Paused())) {
+    switch (shell_.HitTest(x, y, control_.Paused(), SceneControls() == nullptr)) {
         case ShellOverlay::Button::Pause: control_.TogglePause(); pointerCaptured_ = true; return;
         case ShellOverlay::Button::Resume: control_.Resume(); pointerCaptured_ = true; return;
         case ShellOverlay::Button::Speed: control_.ToggleSpeed(); pointerCaptured_ = true; return;
@@ -411,7 +456,7 @@ void Frontend::Render() {
     stats_.liveObjects = host_->LiveObjectCount();
     stats_.width = drawableW_;
     stats_.height = drawableH_;
-    shell_.Draw(*painter_, *text_, control_, debugOverlay_, stats_);
+    shell_.Draw(*painter_, *text_, control_, debugOverlay_, stats_, SceneControls() == nullptr);
     painter_->End();
     // The overlay shows the previous frame's count: this one is still being drawn.
     stats_.drawCalls = painter_->DrawCalls() + scene_->DrawCalls();

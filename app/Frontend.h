@@ -24,6 +24,9 @@
 #include "app/TouchMap.h"
 #include "game/flow/GameEvents.h"
 #include "host/Host.h"
+#include "host/Object.h"
+
+class PlayControls;
 
 class Frontend {
 public:
@@ -56,6 +59,15 @@ private:
     bool SaveScreenshot(const std::string& path);
     void ToggleFullscreen();
     void ToggleMute();
+    void TogglePause();
+    void ToggleSpeed();
+    void PauseBySystem(bool background);
+    // The scene's own pause, speed and mute buttons (the in-game screen's), when it has them.
+    PlayControls* SceneControls();
+    // The scene's controls while their screen is up: keys and system pauses go to them.
+    PlayControls* LiveSceneControls();
+    // A tap on the scene's mute button changes the sound as the M key does.
+    void FollowSceneMute();
     // Loads the gameplay scene with the saved progress (or the command line's level and wave).
     bool LoadGame(std::string& why);
     void OnGameEvent(std::string_view event, const host::JsonValue& fields);
@@ -78,6 +90,7 @@ private:
     ShellOverlay shell_;
     CameraFit cameraFit_;
     PlayControl control_;
+    host::Ref<PlayControls> sceneControls_;
     FrameTimer frameTimer_;
     FrameStats stats_;
     bool debugOverlay_ = false;

@@ -14,16 +14,17 @@ void ShellOverlay::Layout(const PixelRect& safe) {
     mute_ = {speed_.x - gap - size_, top, size_, size_};
 }
 
-ShellOverlay::Button ShellOverlay::HitTest(float x, float y, bool paused) const {
-    if (mute_.Contains(x, y)) return Button::Mute;
+ShellOverlay::Button ShellOverlay::HitTest(float x, float y, bool paused, bool buttons) const {
+    if (buttons && mute_.Contains(x, y)) return Button::Mute;
     if (paused) return Button::Resume;
+    if (!buttons) return Button::None;
     if (pause_.Contains(x, y)) return Button::Pause;
     if (speed_.Contains(x, y)) return Button::Speed;
     return Button::None;
 }
 
 void ShellOverlay::Draw(Painter2D& p, TextRenderer& text, const PlayControl& control, bool debug,
-                        const FrameStats& stats) {
+                        const FrameStats& stats, bool buttons) {
     const float radius = size_ * 0.28f;
     const float iconSize = size_ * 0.42f;
     if (control.Paused()) {
@@ -40,9 +41,11 @@ void ShellOverlay::Draw(Painter2D& p, TextRenderer& text, const PlayControl& con
         text.DrawInBox(p, label, r, iconSize, theme_.icon, 0, 0, FontFace::Bold, true);
     };
     // U+25B6 (play) and U+266A (a note) are in the bundled face; a struck-out note needs no extra glyph.
-    button(pause_, control.Paused(), control.Paused() ? "\u25B6" : "II");
-    button(speed_, control.Fast(), "2\u00D7");
-    button(mute_, control.Muted(), control.Muted() ? "\u00D7" : "\u266A");
+    if (buttons) {
+        button(pause_, control.Paused(), control.Paused() ? "\u25B6" : "II");
+        button(speed_, control.Fast(), "2\u00D7");
+        button(mute_, control.Muted(), control.Muted() ? "\u00D7" : "\u266A");
+    }
 
     if (debug) {
         char buf[256];

@@ -1,7 +1,8 @@
 #pragma once
 // The front-end's own controls drawn over the game: the pause, speed and mute buttons in the top right
 // corner of the safe area, the pause screen, and the F3 debug overlay. Taps on these never reach the
-// game.
+// game. A scene with controls of its own on its canvas keeps the corner: the buttons step aside
+// (buttons false) and only the pause screen and the debug overlay remain.
 #include <cstdint>
 #include <deque>
 
@@ -33,8 +34,9 @@ public:
 
     void Layout(const PixelRect& safeArea);
     // The control under a point; while paused the whole screen resumes.
-    Button HitTest(float x, float y, bool paused) const;
-    void Draw(Painter2D& painter, TextRenderer& text, const PlayControl& control, bool debug, const FrameStats& stats);
+    Button HitTest(float x, float y, bool paused, bool buttons = true) const;
+    void Draw(Painter2D& painter, TextRenderer& text, const PlayControl& control, bool debug, const FrameStats& stats,
+              bool buttons = true);
     void SetTheme(const ShellTheme& theme) { theme_ = theme; }
 
     const PixelRect& PauseRect() const { return pause_; }

@@ -255,6 +255,7 @@ void Host::DestroyNow(SceneObject& o) {
         o.transform_->parent_ = nullptr;
     }
     o.Kill();
+    ++destroyedSinceFree_;
     if (o.pendingWake_) std::erase(batch_, &o);
 }
 
@@ -276,17 +277,18 @@ size_t Host::LiveObjectCount() const {
 }
 
 void Host::FreeDestroyed() {
-    bool any = false;
-    for (auto& o : objects_)
-        if (!o->IsAlive()) {
-            any = true;
-            break;
-        }
-    if (!any) return;
-    std::vector<std::unique_ptr<SceneObject>> keep;
-    keep.reserve(objects_.size());
-    for (auto& o : objects_) (o->IsAlive() ? keep : graveyard_).push_back(std::move(o));
-    objects_.swap(keep);
+    // Most frames destroy nothing; a count spares them a walk over every object.
+    if (destroyedSinceFree_ == 0) return;
+    destroyedSinceFree_ = 0;
+    size_t kept = 0;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        if (objects_[i]->IsAlive()) {
+            if (kept != i) objects_[kept] = std::move(objects_[i]);
+            ++kept;
+        } else
+            graveyard_.push_back(std::move(objects_[i]));
+    }
+    objects_.resize(kept);
     graveyard_.clear();
 }
 

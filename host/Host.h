@@ -193,6 +193,7 @@ private:
     Host* previous_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
+    size_t destroyedSinceFree_ = 0;  // objects killed since memory was last freed
     std::vector<Ref<SceneObject>> endOfFrameDestroy_;
     std::vector<SceneObject*> batch_;
     int batchDepth_ = 0;

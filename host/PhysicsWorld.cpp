@@ -418,6 +418,7 @@ void PhysicsWorld::BuildRayGrid() const {
     rayDims_[0] = rayDims_[1] = rayDims_[2] = 0;
     rayCellStart_.assign(1, 0);
     rayCellItems_.clear();
+    rayCellLayers_.clear();
     if (rayEntries_.empty()) return;
 
     // The cell is twice the typical size, leaving out the few huge colliders, as for contacts.
@@ -465,6 +466,7 @@ void PhysicsWorld::BuildRayGrid() const {
     auto cellOf = [&](float v, int k) { return std::clamp(static_cast<int32_t>(std::floor((v - lo[k]) * inv)), 0, rayDims_[k] - 1); };
     const size_t cells = static_cast<size_t>(rayDims_[0]) * static_cast<size_t>(rayDims_[1]) * static_cast<size_t>(rayDims_[2]);
     rayCellStart_.assign(cells + 1, 0);
+    rayCellLayers_.assign(cells, 0);
     // Two passes of the same walk: count, then fill.
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1) {
@@ -483,8 +485,12 @@ void PhysicsWorld::BuildRayGrid() const {
                 for (int32_t y = y0; y <= y1; ++y)
                     for (int32_t x = x0; x <= x1; ++x) {
                         const size_t c = (static_cast<size_t>(z) * rayDims_[1] + y) * rayDims_[0] + x;
-                        if (pass == 0) ++rayCellStart_[c + 1];
-                        else rayCellItems_[rayCellStart_[c + 1]++] = static_cast<uint32_t>(k);
+                        if (pass == 0) {
+                            ++rayCellStart_[c + 1];
+                            rayCellLayers_[c] |= rayEntries_[k].layerBit;
+                        } else {
+                            rayCellItems_[rayCellStart_[c + 1]++] = {static_cast<uint32_t>(k), rayEntries_[k].layerBit};
+                        }
                     }
         }
     }
@@ -574,23 +580,27 @@ int PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
             tNext[k] = std::numeric_limits<float>::infinity();
         }
     }
+    const ptrdiff_t stride[3] = {1, rayDims_[0], static_cast<ptrdiff_t>(rayDims_[0]) * rayDims_[1]};
+    ptrdiff_t c = cellIdx[2] * stride[2] + cellIdx[1] * stride[1] + cellIdx[0];
     float tCell = t0;  // where the ray enters the current cell
     for (;;) {
         // Nothing in this cell or beyond can be nearer than a full buffer's farthest hit. The slack
         // covers rounding between the cell walk and the shapes' own distances.
         if (count == cap && tCell > buffer[cap - 1].distance * 1.0001f + 1e-4f) break;
-        const size_t c = (static_cast<size_t>(cellIdx[2]) * rayDims_[1] + cellIdx[1]) * rayDims_[0] + cellIdx[0];
-        for (uint32_t p = rayCellStart_[c]; p < rayCellStart_[c + 1]; ++p) {
-            const uint32_t k = rayCellItems_[p];
-            if (rayStamp_[k] == rayId_) continue;
-            rayStamp_[k] = rayId_;
-            RayCandidate(k, ray, dir, inv, maxDistance, layerMask, hitTriggers, buffer, count);
+        if (rayCellLayers_[static_cast<size_t>(c)] & layerMask) {
+            for (uint32_t p = rayCellStart_[static_cast<size_t>(c)]; p < rayCellStart_[static_cast<size_t>(c) + 1]; ++p) {
+                const RayItem item = rayCellItems_[p];
+                if ((item.layerBit & layerMask) == 0 || rayStamp_[item.entry] == rayId_) continue;
+                rayStamp_[item.entry] = rayId_;
+                RayCandidate(item.entry, ray, dir, inv, maxDistance, layerMask, hitTriggers, buffer, count);
+            }
         }
         const int axis = tNext[0] < tNext[1] ? (tNext[0] < tNext[2] ? 0 : 2) : (tNext[1] < tNext[2] ? 1 : 2);
         tCell = tNext[axis];
         if (tCell > t1) break;
         cellIdx[axis] += step[axis];
         if (cellIdx[axis] < 0 || cellIdx[axis] >= rayDims_[axis]) break;
+        c += step[axis] * stride[axis];
         tNext[axis] += tDelta[axis];
     }
     return static_cast<int>(count);

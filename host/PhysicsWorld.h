@@ -169,7 +169,12 @@ private:
     mutable std::vector<RayEntry> rayEntries_;
     mutable std::vector<uint32_t> rayLarge_;
     mutable std::vector<uint32_t> rayCellStart_;
-    mutable std::vector<uint32_t> rayCellItems_;
+    struct RayItem {
+        uint32_t entry;
+        uint32_t layerBit;  // so a cell's items on other layers are passed over without a look
+    };
+    mutable std::vector<RayItem> rayCellItems_;
+    mutable std::vector<uint32_t> rayCellLayers_;  // each cell's layers, to pass over a cell at once
     mutable std::vector<uint32_t> rayStamp_;
     mutable std::vector<uint8_t> rayIsLarge_;
     mutable uint32_t rayId_ = 0;

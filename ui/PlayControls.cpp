@@ -27,6 +27,7 @@ void PlayControls::Apply() {
     Owner().GetHost().SetTimeScale(paused_ ? 0.0f : fast_ ? fastTimeScale : 1.0f);
     SetText(pauseLabel, paused_ ? resumeText : pauseText);
     SetText(speedLabel, fast_ ? fastSpeedText : normalSpeedText);
+    SetText(muteLabel, muted_ ? mutedText : soundOnText);
     if (pausedBanner) pausedBanner->SetActive(paused_);
 }
 
@@ -37,6 +38,19 @@ void PlayControls::TogglePause() {
 
 void PlayControls::ToggleSpeed() {
     fast_ = !fast_;
+    Apply();
+}
+
+void PlayControls::ToggleMute() { SetMuted(!muted_); }
+
+void PlayControls::SetMuted(bool muted) {
+    muted_ = muted;
+    Apply();
+}
+
+void PlayControls::Pause() {
+    if (paused_) return;
+    paused_ = true;
     Apply();
 }
 

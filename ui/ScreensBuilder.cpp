@@ -181,12 +181,21 @@ UIMainManager& ScreensBuilder::Build(host::Host& host, const ScreensLayout& layo
     }
     game.weaponGroup.Reset(&group);
 
-    // Over the field while paused, so neither weapon nor bar takes a tap; the two buttons stay on top.
+    // Over the field while paused, so neither weapon nor bar takes a tap: a tap on it resumes. The
+    // control buttons stay on top.
     host::SceneObject& banner = make.Element(gameObject, "PausedBanner", layout.PausedBanner);
     make.Fill(banner, layout.PausedBanner, true);
     make.Caption(banner, layout.PausedBanner);
+    OnTap(banner.Add<host::Button>(), controls, [](PlayControls& c) { c.ResetPause(); });
     banner.SetActive(false);
     controls.pausedBanner.Reset(&banner);
+
+    host::Button& mute = make.Button(gameObject, "MuteButton", layout.MuteButton);
+    controls.muteLabel.Reset(mute.Owner().GetInChildren<host::TextLabel>(true));
+    controls.soundOnText = layout.MuteButton.Text;
+    controls.mutedText = layout.MutedText;
+    OnTap(mute, controls, [](PlayControls& c) { c.ToggleMute(); });
+    name("mute", mute);
 
     host::Button& speed = make.Button(gameObject, "SpeedButton", layout.SpeedButton);
     controls.speedLabel.Reset(speed.Owner().GetInChildren<host::TextLabel>(true));

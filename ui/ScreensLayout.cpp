@@ -97,6 +97,8 @@ void from_json(const host::JsonValue& j, ScreensLayout& v) {
     json_fields::ReadField(j, "PauseButton", v.PauseButton);
     json_fields::ReadField(j, "PausedBanner", v.PausedBanner);
     json_fields::ReadField(j, "SpeedButton", v.SpeedButton);
+    json_fields::ReadField(j, "MuteButton", v.MuteButton);
+    json_fields::ReadField(j, "MutedText", v.MutedText);
     json_fields::ReadField(j, "WaveInfo", v.WaveInfo);
     json_fields::ReadField(j, "MonstersInfo", v.MonstersInfo);
     json_fields::ReadField(j, "ResumeText", v.ResumeText);

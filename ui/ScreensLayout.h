@@ -45,9 +45,10 @@ struct ScreensLayout {
     float WeaponSpacing = 0.0f;      // between two buttons, along the bar
     std::vector<WeaponLook> Weapons;  // in weapon order, one per button
     UiBox HealthBar, HealthFill, HealthTitle;
-    UiBox PauseButton, PausedBanner, SpeedButton, WaveInfo, MonstersInfo;
+    UiBox PauseButton, PausedBanner, SpeedButton, MuteButton, WaveInfo, MonstersInfo;
     std::string ResumeText;  // the pause button's caption while paused
     std::string FastText;    // the speed button's caption at the fast speed
+    std::string MutedText;   // the mute button's caption while muted
     float FastTimeScale = 2.0f;
 
     UiBox EndScreen, WinPanel, WinTitle, NextButton, LosePanel, LoseTitle, RetryButton;

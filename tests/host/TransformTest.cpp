@@ -20,6 +20,7 @@ TEST(TransformTest, PoseVersionMovesWithEveryWorldPoseChangeAndNotOnReads) {
         const char* change;
         void (*apply)(Transform& root, Transform& child, Transform& other);
         bool child;  // whether the child's world pose changes
+        bool any = true;  // whether any pose changes
     };
     const Case cases[] = {
         {"child moves", [](Transform&, Transform& c, Transform&) { c.SetLocalPosition({1, 0, 0}); }, true},
@@ -28,6 +29,13 @@ TEST(TransformTest, PoseVersionMovesWithEveryWorldPoseChangeAndNotOnReads) {
         {"root moves", [](Transform& r, Transform&, Transform&) { r.SetPosition({0, 5, 0}); }, true},
         {"reparented keeping the world pose", [](Transform&, Transform& c, Transform& o) { c.SetParent(&o); }, true},
         {"an unrelated object moves", [](Transform& r, Transform&, Transform&) { r.SetPosition({0, 9, 0}); }, false},
+        {"the child set to the pose it has",
+         [](Transform&, Transform& c, Transform&) {
+             c.SetLocalPosition(c.LocalPosition());
+             c.SetLocalRotation(c.LocalRotation());
+             c.SetLocalScale(c.LocalScale());
+         },
+         false, false},
     };
     for (const Case& c : cases) {
         child.LocalToWorld();
@@ -38,7 +46,7 @@ TEST(TransformTest, PoseVersionMovesWithEveryWorldPoseChangeAndNotOnReads) {
         EXPECT_EQ(child.PoseVersion(), version) << c.change << ": reading";
         c.apply(root, child, other);
         EXPECT_EQ(child.PoseVersion() != version, c.child) << c.change;
-        EXPECT_NE(Transform::PoseEpoch(), epoch) << c.change;
+        EXPECT_EQ(Transform::PoseEpoch() != epoch, c.any) << c.change;
     }
     // Changes piled up on an unread pose still leave the version moved once read.
     child.LocalToWorld();

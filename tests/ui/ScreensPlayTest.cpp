@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -114,6 +115,24 @@ TEST_F(ScreensPlayTest, ALostWaveOffersRetryWhichPreparesTheSameWave) {
     EXPECT_EQ(Progress().Level, 0);
     Settle();
     EXPECT_EQ(Screens(), "H--");
+}
+
+TEST(ScreensDataTest, ABadLayoutStopsTheGameFromStartingAndSaysWhere) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / "screens_bad_layout";
+    fs::remove_all(dir);
+    fs::copy(GK_DATA_DIR, dir, fs::copy_options::recursive);
+    auto layout = host::Json::ReadFile((dir / "ui.json").string());
+    ASSERT_TRUE(layout);
+    (*layout)["HomePrompt"]["FontSize"] = 0;
+    ASSERT_TRUE(host::Json::WriteFile((dir / "ui.json").string(), *layout));
+
+    host::Host h;
+    host::LogCapture log;
+    EXPECT_FALSE(LoadGameplayScene(h, dir.string()));
+    EXPECT_TRUE(log.Contains(host::LogLevel::Error, (dir / "ui.json").string() + ": HomePrompt.FontSize: must be above 0"))
+        << (log.Lines().empty() ? "" : log.Lines()[0].text);
+    EXPECT_EQ(h.FindObject("UICanvas"), nullptr);
 }
 
 }  // namespace

@@ -124,9 +124,12 @@ TEST_F(ScreensTest, PauseStopsGameTimeAndHidingTheScreenLiftsItWhileTheSpeedChoi
     Tap("pause");
     EXPECT_EQ(h.TimeScale(), 0.0f);
     EXPECT_TRUE(c.pausedBanner->ActiveSelf());
-    EXPECT_EQ(c.pauseLabel->text, ">");
-    Tap("minigun");  // under the banner: the bar takes no taps while paused
+    EXPECT_EQ(c.pauseLabel->text, "\u25B6");
+    Tap("minigun");  // under the banner: the tap resumes and the bar does not take it
     EXPECT_TRUE(equipped.empty());
+    EXPECT_FALSE(c.Paused());
+    EXPECT_EQ(h.TimeScale(), 2.0f);
+    Tap("pause");
     Tap("pause");
     EXPECT_EQ(h.TimeScale(), 2.0f);
     EXPECT_FALSE(c.pausedBanner->ActiveSelf());
@@ -137,6 +140,14 @@ TEST_F(ScreensTest, PauseStopsGameTimeAndHidingTheScreenLiftsItWhileTheSpeedChoi
     EXPECT_FALSE(c.Paused());
     Tap("speed");
     EXPECT_EQ(h.TimeScale(), 1.0f);
+
+    // Mute is only remembered here (the front-end plays the sounds); it leaves game time alone.
+    Tap("mute");
+    EXPECT_TRUE(c.Muted());
+    EXPECT_EQ(c.muteLabel->text, "\u2715");
+    EXPECT_EQ(h.TimeScale(), 1.0f);
+    Tap("mute");
+    EXPECT_FALSE(c.Muted());
 }
 
 TEST(ScreensLayoutTest, BadLayoutDataNamesTheFileAndThePlace) {
