@@ -43,7 +43,7 @@ def fmt(v, unit):
         return f"{v:.1f} ns"
     if unit == "x":
         return f"{v:.2f}x"
-    return f"{v:g}{unit}"
+    return f"{v:.2f}{unit}" if v != int(v) else f"{int(v)}{unit}"
 
 
 rows = []
@@ -141,9 +141,9 @@ if all(v is not None for _, v in lin):
         growth is not None and 0.5 <= growth <= 2)
 allocs = counter("BM_GameFrame/1000", "allocs/frame")
 row("heap allocations per frame, steady play", "0", allocs, "", allocs == 0)
-start = counter("BM_GameStartUp", "first_frame_ms")
+start = counter("BM_GameStartUp/iterations:1", "first_frame_ms")
 row("start-up to the first frame", "< 150 ms", None if start is None else start * 1e6, "ns", start is not None and start < 150)
-peak = counter("BM_GameStartUp", "peak_mib")
+peak = counter("BM_GameStartUp/iterations:1", "peak_mib")
 row("peak memory over a full wave", "< 64 MiB", peak, " MiB", peak is not None and peak < 64)
 
 cpu = "unknown"
@@ -153,7 +153,7 @@ try:
 except (OSError, StopIteration):
     pass
 print(f"Machine: {os.cpu_count()} logical CPUs, {cpu}, {platform.system()} {platform.release()}; "
-      f"load average {os.getloadavg()[0]:.1f}. Times are CPU time per operation.\n")
+      f"load average {os.getloadavg()[0]:.1f} when the table was printed.\n")
 print("| figure | goal | ours | peer | peer's | ratio | verdict |")
 print("|---|---|---|---|---|---|---|")
 for r_ in rows:

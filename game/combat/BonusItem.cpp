@@ -6,10 +6,7 @@
 #include "host/Log.h"
 #include "host/Tweens.h"
 
-#if __has_include("ui/UIMainManager.h")
 #include "ui/UIMainManager.h"
-#define GK_WITH_SCREENS 1
-#endif
 
 void BonusItem::SetInfor() {
     jump_.Cancel();
@@ -22,9 +19,7 @@ void BonusItem::SetInfor() {
 
 void BonusItem::OnRecive() {
     if (auto* c = collider.Get()) c->SetEnabled(false);
-#ifdef GK_WITH_SCREENS
     if (auto* ui = UIMainManager::Instance().Get()) ui->InGamePanel->weaponGroup->Recive(weaponType, amount);
-#endif
     if (GameEvents::Listening())
         GameEvents::Raise("bonus_picked", {{"weapon", std::string(EnumName(weaponType))}, {"amount", amount}});
     if (auto* gc = GameController::Instance().Get()) gc->RemoveBonus(this);

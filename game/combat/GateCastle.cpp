@@ -6,10 +6,7 @@
 #include "host/Log.h"
 #include "host/Tweens.h"
 
-#if __has_include("ui/UIMainManager.h")
 #include "ui/UIMainManager.h"
-#define GK_WITH_SCREENS 1
-#endif
 
 void GateCastle::SetInfor(int32_t _Hp) {
     Hp = HpMax = _Hp;
@@ -24,9 +21,7 @@ void GateCastle::TakeDamage(int32_t damage) {
     if (Hp < 1) return;
     Hp = Hp - damage;
     if (GameEvents::Listening()) GameEvents::Raise("gate_hit", {{"hp", Hp}, {"hp_max", HpMax}});
-#ifdef GK_WITH_SCREENS
     if (auto* ui = UIMainManager::Instance().Get()) ui->InGamePanel->ChangedHP(HpMax, Hp);
-#endif
     if (Hp > 0) return;
     if (auto* g = gate.Get())
         fall_ = host::Tweens::LocalRotate(*g, {90.0f, 0.0f, 0.0f}, 0.3f).WithEase(host::Ease::OutBack);

@@ -13,3 +13,8 @@ void PathHit::TakeDamage(int32_t damage, const host::Vec3& pointHit) {
     m->TakeDamage(damage);
     m->HitEffect(pointHit);
 }
+
+void PathHit::VisitReferences(host::ReferenceVisitor& visitor) {
+    visitor(collider);
+    visitor(monster);
+}

@@ -17,8 +17,6 @@ public:
 
     void TakeDamage(int32_t damage, const host::Vec3& pointHit);
 
-    void VisitReferences(host::ReferenceVisitor& visitor) override {
-        visitor(collider);
-        visitor(monster);
-    }
+    // Out of line: remapping the monster reference needs the complete Monster type.
+    void VisitReferences(host::ReferenceVisitor& visitor) override;
 };

@@ -11,23 +11,13 @@
 #include "host/Log.h"
 #include "host/Random.h"
 
-// The screens and the weapons come with the full game; a build of the flow alone (and its tests)
-// plays without them.
-#if __has_include("ui/UIMainManager.h")
-#include "ui/UIMainManager.h"
-#define GK_WITH_SCREENS 1
-#endif
-#if __has_include("game/combat/weapons/WeaponController.h")
 #include "game/combat/weapons/WeaponController.h"
-#define GK_WITH_WEAPONS 1
-#endif
+#include "ui/UIMainManager.h"
 
 namespace {
 
 void HideWeapon() {
-#ifdef GK_WITH_WEAPONS
     if (auto* weapons = WeaponController::Instance().Get()) weapons->HideAll();
-#endif
 }
 
 GameManager* Manager() {
@@ -53,13 +43,11 @@ int32_t Wrap(int32_t value, size_t count) {
 
 void GameController::ReadyPlay() {
     GameState = ::GameState::Ready;
-#ifdef GK_WITH_SCREENS
     if (auto* ui = UIMainManager::Instance().Get()) {
         ui->HomePanel->Show();
         ui->InGamePanel->OnHide();
         ui->EndGamePanel->Hide();
     }
-#endif
     if (auto* cams = CameraController::Instance().Get())
         cams->ChangeCam(CamState::Ready);
     else
@@ -79,9 +67,7 @@ void GameController::ReadyPlay() {
 
 void GameController::TapToPlay() {
     if (auto* cams = CameraController::Instance().Get()) cams->ChangeCam(CamState::Ingame);
-#ifdef GK_WITH_SCREENS
     if (auto* ui = UIMainManager::Instance().Get()) ui->InGamePanel->SetInfor();
-#endif
     GameEvents::Raise("play_started");
     espawnMonster = StartRoutine(ISpawnMonster());
 }
@@ -207,9 +193,7 @@ void GameController::EndGame(bool isWin) {
 host::Routine GameController::IEndGame(bool isWin) {
     co_await host::WaitForSeconds{3.0f};
     if (GameEvents::Listening()) GameEvents::Raise("end_screen", {{"win", isWin}});
-#ifdef GK_WITH_SCREENS
     if (auto* ui = UIMainManager::Instance().Get()) ui->EndGamePanel->EndGame(isWin);
-#endif
 }
 
 void GameController::NextWave() {

@@ -16,7 +16,6 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/MapController.h"
 #include "game/scene/SceneButtons.h"
-#include "game/scene/ScreenStandIn.h"
 #include "host/BoxCollider.h"
 #include "host/Camera.h"
 #include "host/Log.h"
@@ -26,21 +25,10 @@
 
 #include "input/HandCursorBuilder.h"
 
-// The screens and the weapons have builders of their own; a build without them still plays the
-// flow (with stand-in buttons for the screens).
-#if __has_include("ui/ScreensBuilder.h")
-#include "ui/ScreensBuilder.h"
-#define GK_WITH_SCREENS_BUILDER 1
-#endif
-#if __has_include("ui/EndGamePanel.h")
+#include "game/combat/weapons/WeaponsBuilder.h"
 #include "ui/CoinReward.h"
 #include "ui/EndGamePanel.h"
-#define GK_WITH_END_SCREEN 1
-#endif
-#if __has_include("game/combat/weapons/WeaponsBuilder.h")
-#include "game/combat/weapons/WeaponsBuilder.h"
-#define GK_WITH_WEAPONS_BUILDER 1
-#endif
+#include "ui/ScreensBuilder.h"
 
 namespace {
 // The data folder of the builders that read files of their own.
@@ -446,20 +434,10 @@ void BuildGameplayScene(host::Host& h, const GameDataSet& data, const SceneFiles
     start.GetTransform().SetPosition(stage.WeaponStart);
     ctx.WeaponStart = &start.GetTransform();
 
-#ifdef GK_WITH_SCREENS_BUILDER
     // A screen-space canvas is a root of its own: the builder makes it and sets CanvasRoot.
     BuildScreens(ctx);
-#else
-    host::SceneObject& canvas = Child(h, "Canvas", root);
-    ctx.CanvasRoot = &canvas.GetTransform();
-    auto& standIn = buttonsObj.Add<ScreenStandIn>();
-    standIn.Register(buttons);
-#endif
-#ifdef GK_WITH_WEAPONS_BUILDER
     BuildWeapons(ctx);
-#endif
 
-#ifdef GK_WITH_END_SCREEN
     // A won wave's end screen shows the coins of the win flying into a counter.
     if (EndGamePanel* end = h.FindObjectOfType<EndGamePanel>(true); end && end->winpanel) {
         std::string coinsError;
@@ -468,7 +446,6 @@ void BuildGameplayScene(host::Host& h, const GameDataSet& data, const SceneFiles
         else
             host::Log::Warning("The win panel's coins are left out: " + coinsError);
     }
-#endif
 
     // The hand cursor takes no part in the game: hidden and deaf to touches unless its settings were
     // switched on (the front-end's --hand-cursor and friends).
@@ -489,10 +466,8 @@ bool LoadGameplayScene(host::Host& host, const std::string& dataDir,
         auto more = ValidateSceneFiles(files, dataDir);
         problems.insert(problems.end(), more.begin(), more.end());
     }
-#ifdef GK_WITH_SCREENS_BUILDER
     // The screens read their layout while the scene is built; a bad one must stop the start here.
     ScreensLayout::Load(dataDir, problems);
-#endif
     if (!data || !problems.empty()) {
         for (const auto& p : problems) host::Log::Error(p.ToString());
         host::Log::Error("The game data in " + dataDir + " has " + std::to_string(problems.size()) +
