@@ -320,9 +320,27 @@ std::vector<DataProblem> ValidateSceneFiles(const SceneFiles& files, const std::
         if (!(files.Stage.Effects[i].TimeDestroy > 0))
             out.push_back({stage, "Effects[" + std::to_string(i) + "].TimeDestroy",
                            "must be above 0: the effect would return in the frame it is shown"});
-    for (size_t i = 0; i < files.Stage.Bonuses.size(); ++i)
-        if (files.Stage.Bonuses[i].Type == BonusType::None)
-            out.push_back({stage, "Bonuses[" + std::to_string(i) + "].Type", "None never drops"});
+    for (size_t i = 0; i < files.Stage.Effects.size(); ++i) {
+        const EffectLook& e = files.Stage.Effects[i];
+        const std::string at = "Effects[" + std::to_string(i) + "]";
+        if (e.Count < 0) out.push_back({stage, at + ".Count", "a burst cannot have fewer than 0 particles"});
+        if (!(e.Size > 0)) out.push_back({stage, at + ".Size", "must be above 0"});
+    }
+    for (size_t i = 0; i < files.Stage.Bonuses.size(); ++i) {
+        const BonusLook& b = files.Stage.Bonuses[i];
+        const std::string at = "Bonuses[" + std::to_string(i) + "]";
+        if (b.Type == BonusType::None) out.push_back({stage, at + ".Type", "None never drops"});
+        if (b.Amount < 1) out.push_back({stage, at + ".Amount", "a bonus gives at least 1"});
+        if (!(b.Size > 0)) out.push_back({stage, at + ".Size", "must be above 0: the bonus could not be picked up"});
+    }
+    const std::pair<const char*, const CameraShot*> shots[] = {
+        {"Ready", &files.Stage.Ready}, {"Ingame", &files.Stage.Ingame}, {"EndFail", &files.Stage.EndFail}};
+    for (const auto& [name, shot] : shots)
+        if (!(shot->FieldOfView > 0 && shot->FieldOfView < 180))
+            out.push_back({stage, std::string(name) + ".FieldOfView", "must lie between 0 and 180 degrees"});
+    const host::Vec3 trigger = files.Stage.Gate.TriggerSize;
+    if (!(trigger.x > 0 && trigger.y > 0 && trigger.z > 0))
+        out.push_back({stage, "Gate.TriggerSize", "every side must be above 0: monsters would never reach the gate"});
     const auto& p = files.Stage.Pools;
     if (p.Monster < 0 || p.Effect < 0 || p.Bonus < 0) out.push_back({stage, "Pools", "sizes must not be negative"});
     if (!(files.Stage.TimeTakeDamage > 0)) out.push_back({stage, "TimeTakeDamage", "must be above 0"});
