@@ -11,6 +11,7 @@
 #include "game/flow/GameEvents.h"
 #include "game/runner/AutoPlayer.h"
 #include "game/runner/RunnerScript.h"
+#include "game/runner/SoakMeter.h"
 #include "game/scene/GameplayScene.h"
 #include "game/scene/SceneButtons.h"
 #include "host/Camera.h"
@@ -84,19 +85,24 @@ ParsedRunnerOptions ParseRunnerOptions(const std::vector<std::string>& args) {
             continue;
         }
         static const char* const kWithValue[] = {"--seconds", "--seed",   "--dt",     "--screen", "--level",
-                                                 "--wave",    "--script", "--events", "--data"};
+                                                 "--wave",    "--script", "--events", "--data",  "--waves"};
         if (std::find(std::begin(kWithValue), std::end(kWithValue), a) == std::end(kWithValue))
             return fail("unknown option '" + a + "'");
         if (!value() || v.empty()) return fail("option " + a + " needs a value");
         if (a == "--seconds") {
             if (!ParseNumber(v, o.seconds) || !(o.seconds > 0) || !std::isfinite(o.seconds))
                 return fail("--seconds needs a time above 0, got '" + v + "'");
+            o.secondsGiven = true;
         } else if (a == "--seed") {
             if (!ParseNumber(v, o.seed)) return fail("--seed needs a whole number, got '" + v + "'");
         } else if (a == "--dt") {
             if (!ParseNumber(v, o.dt) || !(o.dt > 0) || o.dt > 1) return fail("--dt needs a frame step in (0, 1] seconds, got '" + v + "'");
         } else if (a == "--screen") {
             if (!ParseSize(v, o.width, o.height)) return fail("--screen needs WIDTHxHEIGHT, got '" + v + "'");
+        } else if (a == "--waves") {
+            int32_t n = 0;
+            if (!ParseNumber(v, n) || n < 1) return fail("--waves needs a number from 1, got '" + v + "'");
+            o.waves = n;
         } else if (a == "--level" || a == "--wave") {
             int32_t n = 0;
             if (!ParseNumber(v, n) || n < 1) return fail(a + " needs a number from 1, got '" + v + "'");
@@ -149,6 +155,12 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& events, std:
     if (!loaded) return 1;
     std::unique_ptr<AutoPlayer> player;
     if (options.autoplay) player = std::make_unique<AutoPlayer>(h);
+    std::unique_ptr<SoakMeter> soak;
+    double seconds = options.seconds;
+    if (options.waves) {
+        soak = std::make_unique<SoakMeter>(h);
+        if (!options.secondsGiven) seconds = 600.0 * *options.waves;
+    }
 
     SceneButtons* buttons = h.FindObjectOfType<SceneButtons>(true);
     const host::SceneObject* plane = h.FindObject("HitPlane");
@@ -192,11 +204,15 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& events, std:
     size_t next = 0;
     int64_t frames = 0;
     constexpr double kEpsilon = 1e-9;
-    while (h.Time() + kEpsilon < options.seconds) {
+    while (h.Time() + kEpsilon < seconds) {
         while (next < script.actions.size() && script.actions[next].at <= h.Time() + kEpsilon) perform(script.actions[next++]);
         if (player) player->Step();
         h.RunFrame(options.dt);
         ++frames;
+        if (soak) {
+            soak->AfterFrame();
+            if (soak->WavesEnded() >= *options.waves) break;
+        }
     }
     events.flush();
     if (player)
@@ -204,6 +220,16 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& events, std:
             << " waves\n";
     log << "gatekeeper --headless: ran " << frames << " frames, " << h.Time() << " s of game time, "
         << h.LiveObjectCount() << " live objects\n";
+    if (soak) {
+        const int32_t settle = std::min(20, *options.waves / 2);
+        soak->Report(log, settle);
+        if (soak->WavesEnded() < *options.waves) {
+            log << "gatekeeper --headless: only " << soak->WavesEnded() << " of " << *options.waves
+                << " waves ended in " << seconds << " s of game time\n";
+            return 3;
+        }
+        if (soak->Grew(settle)) return 3;
+    }
     return 0;
 }
 

@@ -6,6 +6,13 @@
 //   gatekeeper --headless --seconds 60 --seed 7 --dt 0.016667 --screen 1280x720 --level 1 --wave 2
 //              --script play.txt --events -
 //   gatekeeper --headless --autoplay --seconds 600      (the built-in player plays, see AutoPlayer)
+//   gatekeeper --headless --autoplay --waves 1000 --events /dev/null     (a soak, see SoakMeter)
+//
+// With --waves the run ends once that many waves have ended (won or lost), or after 600 s of game
+// time a wave unless --seconds says otherwise, and reports the live objects and pooled objects after
+// the waves; it fails (exit code 3) when they grew after the settling waves (the first 20, or the
+// first half of a shorter run), which is when every level has been played once and the pools have
+// filled.
 //
 // Besides the flow's events the timeline carries the weapons': weapon_equipped {weapon},
 // shot {weapon, hit} and, with the weapon bar, power {weapon, power}.
@@ -27,6 +34,8 @@ struct RunnerOptions {
     std::string events = "-";      // a file, or "-" for standard output
     std::string dataDir;
     bool autoplay = false;
+    std::optional<int32_t> waves;  // end after this many waves, measuring growth
+    bool secondsGiven = false;
 };
 
 struct ParsedRunnerOptions {
@@ -39,7 +48,7 @@ ParsedRunnerOptions ParseRunnerOptions(const std::vector<std::string>& args);
 class HeadlessRunner {
 public:
     // Runs with the timeline written to events and the run's notes and errors to log. The exit code:
-    // 0 done, 1 the data or the script is wrong, 2 bad options.
+    // 0 done, 1 the data or the script is wrong, 2 bad options, 3 a soak saw objects or pools grow.
     static int Run(const RunnerOptions& options, std::ostream& events, std::ostream& log);
     // The command line's form: options parsed, the timeline to --events.
     static int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
