@@ -153,6 +153,13 @@ bool Frontend::LoadGame(std::string& why) {
         else
             save_ = std::make_unique<SaveFile>(path);
     }
+    if (!options_.events.empty()) {
+        eventsOut_.open(options_.events, std::ios::trunc);
+        if (!eventsOut_) {
+            why = "cannot write the events file " + options_.events;
+            return false;
+        }
+    }
     events_ = GameEvents::Raised().Subscribe(
         [this](std::string_view event, const host::JsonValue& fields) { OnGameEvent(event, fields); });
     const bool loaded = LoadGameplayScene(*host_, options_.dataDir, [&](GameDataSet& data, SceneFiles&) {
@@ -178,6 +185,10 @@ bool Frontend::LoadGame(std::string& why) {
 
 void Frontend::OnGameEvent(std::string_view event, const host::JsonValue& fields) {
     sound_.OnGameEvent(event, fields);
+    if (eventsOut_.is_open()) {
+        eventsOut_ << (host_ ? host_->Time() : 0.0) << ' ' << event << ' ' << fields.dump() << '\n';
+        eventsOut_.flush();
+    }
     // Progress only moves when a wave is prepared (next, previous); that is when it is worth a write.
     if (event == "wave_prepared") saveDue_ = true;
 }

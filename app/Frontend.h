@@ -4,6 +4,7 @@
 // mute, F3 debug overlay, F11 fullscreen).
 #include <SDL.h>
 
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,6 +102,7 @@ private:
     bool saveDue_ = false;
     std::optional<GameEvents::Handler::Token> events_;
     std::vector<std::string> pendingShots_;
+    std::ofstream eventsOut_;
 
     int32_t drawableW_ = 0, drawableH_ = 0;
     PixelRect safeArea_{};

@@ -8,6 +8,8 @@ namespace {
 
 constexpr double kStep = 1.0 / 60.0;  // drags move once per frame of the fixed-frame mode
 constexpr double kTapHold = 2.0 / 60.0;
+// A drag expands into one move a frame; longer than this it would only exhaust memory.
+constexpr double kLongestDrag = 3600.0;
 
 }  // namespace
 
@@ -42,8 +44,8 @@ ParsedScript ParseInputScript(std::string_view text, const std::string& name) {
         } else if (action == "drag") {
             float x2 = 0, y2 = 0;
             double duration = 0;
-            if (!(words >> x >> y >> x2 >> y2 >> duration) || duration <= 0)
-                return bad("drag needs X1 Y1 X2 Y2 and a duration above 0");
+            if (!(words >> x >> y >> x2 >> y2 >> duration) || duration <= 0 || duration > kLongestDrag)
+                return bad("drag needs X1 Y1 X2 Y2 and a duration above 0, at most 3600 seconds");
             push(at, K::Press, x, y);
             const auto steps = std::max<int64_t>(1, std::llround(duration / kStep));
             for (int64_t i = 1; i <= steps; ++i) {

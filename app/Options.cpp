@@ -76,9 +76,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--size") {
             if (!value(v)) return fail("option --size needs a value");
             if (!ParseSize(v, o.width, o.height)) return fail("option --size needs WIDTHxHEIGHT, got '" + v + "'");
-        } else if (a == "--data" || a == "--screenshot" || a == "--script") {
+        } else if (a == "--data" || a == "--screenshot" || a == "--script" || a == "--events") {
             if (!value(v) || v.empty()) return fail("option " + a + " needs a value");
-            (a == "--data" ? o.dataDir : a == "--screenshot" ? o.screenshot : o.script) = v;
+            (a == "--data" ? o.dataDir : a == "--screenshot" ? o.screenshot : a == "--script" ? o.script : o.events) = v;
         } else {
             return fail("unknown option '" + a + "'");
         }
@@ -107,6 +107,7 @@ const char* OptionsHelp() {
            "  --script FILE       play timed input lines: at <s> tap|press|move X Y, release,\n"
            "                      drag X1 Y1 X2 Y2 <s>, key <name>, button <name>, screenshot FILE\n"
            "                      (pixels, y up)\n"
+           "  --events FILE       write the game's events there, one line each: <game seconds> <name> <fields>\n"
            "  --headless ...      run without a window (the headless runner's own options follow)\n"
            "  --help              this text\n"
            "keys: Escape pause, F 2x speed, M mute, F3 debug overlay, F11 fullscreen\n");

@@ -35,6 +35,7 @@ struct AppOptions {
     int32_t frames = 0;
     // Timed input lines played into the window ("at <seconds> <action> ...").
     std::string script;
+    std::string events;  // the game's events, one "<seconds> <name> <fields>" line each
     // Everything as given, for the headless runner.
     std::vector<std::string> args;
 };

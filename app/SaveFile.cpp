@@ -32,8 +32,10 @@ SaveFile::LoadResult SaveFile::Load(ProgressStore& store, std::string& message) 
     if (j) {
         if (!j->is_object() || !j->contains("progress")) {
             why = "no progress in it";
-        } else if (j->value("version", 0) != kVersion) {
-            why = "version " + std::to_string(j->value("version", 0)) + ", expected " + std::to_string(kVersion);
+        } else if (!j->contains("version") || !(*j)["version"].is_number_integer()) {
+            why = "no version number in it";
+        } else if ((*j)["version"] != kVersion) {
+            why = "version " + (*j)["version"].dump() + ", expected " + std::to_string(kVersion);
         } else if (store.Restore((*j)["progress"], why)) {
             written_ = (*j)["progress"].dump();
             return LoadResult::Restored;

@@ -59,6 +59,7 @@ Tween TweenSystem::Make(TweenKind kind, Component* target, float duration, Tween
         tweenCallbacks_.emplace_back();
         paths_.emplace_back();
         extras_.emplace_back();
+        targetNames_.emplace_back();
     }
     TweenSlot& s = tweens_[i];
     const uint32_t generation = s.generation;
@@ -70,6 +71,9 @@ Tween TweenSystem::Make(TweenKind kind, Component* target, float duration, Tween
     if (target) {
         s.targetSlot = target->Slot();
         s.targetGeneration = target->Generation();
+        targetNames_[i].assign(target->Name());
+    } else {
+        targetNames_[i].clear();
     }
     s.duration = std::isfinite(duration) && duration > 0 ? duration : 0.0f;
     s.stamp = static_cast<int32_t>(host_.FrameCount());
@@ -335,7 +339,7 @@ TweenSystem::Outcome TweenSystem::SeekTween(uint32_t index, double time, const u
     if (!s.live || s.cancelled) return Outcome::Ended;
     if (time + kTimeSlack < s.delay) return Outcome::Running;
     if (s.kind != TweenKind::Delay && generations[s.targetSlot] != s.targetGeneration) {
-        Log::Warning("A tween's target was destroyed; the tween ends without touching it");
+        Log::Warning("A tween's target \"" + targetNames_[index] + "\" was destroyed; the tween ends without touching it");
         return Outcome::Ended;
     }
     if (!s.started) {
@@ -368,7 +372,12 @@ TweenSystem::Outcome TweenSystem::SeekSequence(uint32_t index, double time) {
             continue;
         }
         sequences_[index].steps[k].done = true;
-        if (r == Outcome::Completed) Queue(isSeq ? sequences_[child].onComplete : tweenCallbacks_[child]);
+        if (r == Outcome::Completed) {
+            if (isSeq)
+                Queue(sequences_[child].onComplete, FirstTarget(child));
+            else
+                Queue(tweenCallbacks_[child], &tweens_[child]);
+        }
     }
     if (allDone && time + kTimeSlack >= sequences_[index].end) return Outcome::Completed;
     return Outcome::Running;
@@ -392,7 +401,7 @@ void TweenSystem::AfterRoutines(float dt) {
             ++k;
             continue;
         }
-        if (r == Outcome::Completed) Queue(tweenCallbacks_[i]);
+        if (r == Outcome::Completed) Queue(tweenCallbacks_[i], &tweens_[i]);
         ReleaseTween(i);  // swaps another root into position k
     }
     for (size_t k = 0; k < rootSequences_.size();) {
@@ -408,7 +417,7 @@ void TweenSystem::AfterRoutines(float dt) {
             ++k;
             continue;
         }
-        if (r == Outcome::Completed) Queue(sequences_[i].onComplete);
+        if (r == Outcome::Completed) Queue(sequences_[i].onComplete, FirstTarget(i));
         ReleaseSequence(i);
     }
     Flush();
@@ -416,10 +425,25 @@ void TweenSystem::AfterRoutines(float dt) {
 
 // --- callbacks and cancelling -------------------------------------------------------------------
 
-void TweenSystem::Queue(std::function<void()>& callback) {
+void TweenSystem::Queue(std::function<void()>& callback, const TweenSlot* target) {
     if (!callback) return;
-    pending_.push_back(std::move(callback));
+    PendingCallback p{std::move(callback)};
+    if (target && target->target) {
+        p.target = target->target;
+        p.targetSlot = target->targetSlot;
+        p.targetGeneration = target->targetGeneration;
+    }
+    pending_.push_back(std::move(p));
     callback = nullptr;
+}
+
+const TweenSlot* TweenSystem::FirstTarget(uint32_t sequence) const {
+    for (const SequenceStep& st : sequences_[sequence].steps) {
+        if ((st.isSequence ? sequences_[st.index].generation : tweens_[st.index].generation) != st.generation) continue;
+        const TweenSlot* t = st.isSequence ? FirstTarget(st.index) : &tweens_[st.index];
+        if (t && t->target) return t;
+    }
+    return nullptr;
 }
 
 void TweenSystem::Flush() {
@@ -427,11 +451,13 @@ void TweenSystem::Flush() {
     flushing_ = true;
     // A callback may make, cancel or complete tweens, which can queue more callbacks: run until none.
     for (size_t k = 0; k < pending_.size(); ++k) {
-        std::function<void()> f = std::move(pending_[k]);
+        PendingCallback p = std::move(pending_[k]);
         try {
-            f();
+            p.callback();
         } catch (...) {
-            Host::ReportException(nullptr, std::current_exception());
+            // Named only while the target lives: an earlier callback may have destroyed it.
+            const bool alive = p.target && detail::Registry::generations()[p.targetSlot] == p.targetGeneration;
+            Host::ReportException(alive ? p.target : nullptr, std::current_exception());
         }
     }
     pending_.clear();
@@ -441,7 +467,7 @@ void TweenSystem::Flush() {
 void TweenSystem::CancelTween(uint32_t index, bool complete) {
     TweenSlot& s = tweens_[index];
     if (complete && SeekTween(index, static_cast<double>(s.delay) + s.duration + 1.0, detail::Registry::generations().data()) == Outcome::Completed)
-        Queue(tweenCallbacks_[index]);
+        Queue(tweenCallbacks_[index], &tweens_[index]);
     if (tweens_[index].owner >= 0) {
         // Its sequence skips it from now on and frees it with itself.
         tweens_[index].cancelled = true;
@@ -454,7 +480,7 @@ void TweenSystem::CancelTween(uint32_t index, bool complete) {
 
 void TweenSystem::CancelSequence(uint32_t index, bool complete) {
     if (complete && SeekSequence(index, static_cast<double>(sequences_[index].end) + 1.0) == Outcome::Completed)
-        Queue(sequences_[index].onComplete);
+        Queue(sequences_[index].onComplete, FirstTarget(index));
     if (sequences_[index].owner >= 0) {
         sequences_[index].cancelled = true;
         sequences_[index].onComplete = nullptr;

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "host/Ease.h"
@@ -140,7 +141,9 @@ private:
     void DetachRootSequence(uint32_t index);
     void ReleaseTween(uint32_t index);
     void ReleaseSequence(uint32_t index);
-    void Queue(std::function<void()>& callback);
+    // target: whose object a throwing callback is reported on (a tween's target, a sequence's first).
+    void Queue(std::function<void()>& callback, const detail::TweenSlot* target);
+    const detail::TweenSlot* FirstTarget(uint32_t sequence) const;
     void Flush();
     void CancelTween(uint32_t index, bool complete);
     void CancelSequence(uint32_t index, bool complete);
@@ -149,6 +152,9 @@ private:
     std::vector<std::function<void()>> tweenCallbacks_;
     std::vector<detail::PathData> paths_;
     std::vector<detail::TweenExtra> extras_;
+    // The target object's name, for the warning when it is destroyed under the tween; assigned in
+    // place, so a reused slot allocates nothing once its string is long enough.
+    std::vector<std::string> targetNames_;
     std::vector<uint32_t> freeTweens_;
     std::vector<uint32_t> rootTweens_;
 
@@ -156,7 +162,12 @@ private:
     std::vector<uint32_t> freeSequences_;
     std::vector<uint32_t> rootSequences_;
 
-    std::vector<std::function<void()>> pending_;
+    struct PendingCallback {
+        std::function<void()> callback;
+        const Component* target = nullptr;  // checked against the generation before it is named
+        uint32_t targetSlot = 0, targetGeneration = 0;
+    };
+    std::vector<PendingCallback> pending_;
     bool flushing_ = false;
 };
 

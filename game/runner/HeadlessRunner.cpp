@@ -1,5 +1,6 @@
 #include "game/runner/HeadlessRunner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -82,9 +83,14 @@ ParsedRunnerOptions ParseRunnerOptions(const std::vector<std::string>& args) {
             o.autoplay = true;
             continue;
         }
-        if (!value()) return fail("option " + a + " needs a value");
+        static const char* const kWithValue[] = {"--seconds", "--seed",   "--dt",     "--screen", "--level",
+                                                 "--wave",    "--script", "--events", "--data"};
+        if (std::find(std::begin(kWithValue), std::end(kWithValue), a) == std::end(kWithValue))
+            return fail("unknown option '" + a + "'");
+        if (!value() || v.empty()) return fail("option " + a + " needs a value");
         if (a == "--seconds") {
-            if (!ParseNumber(v, o.seconds) || !(o.seconds > 0)) return fail("--seconds needs a time above 0, got '" + v + "'");
+            if (!ParseNumber(v, o.seconds) || !(o.seconds > 0) || !std::isfinite(o.seconds))
+                return fail("--seconds needs a time above 0, got '" + v + "'");
         } else if (a == "--seed") {
             if (!ParseNumber(v, o.seed)) return fail("--seed needs a whole number, got '" + v + "'");
         } else if (a == "--dt") {
@@ -101,8 +107,6 @@ ParsedRunnerOptions ParseRunnerOptions(const std::vector<std::string>& args) {
             o.events = v;
         } else if (a == "--data") {
             o.dataDir = v;
-        } else {
-            return fail("unknown option '" + a + "'");
         }
     }
     return r;

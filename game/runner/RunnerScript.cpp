@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -61,6 +62,9 @@ RunnerScript RunnerScript::Parse(std::string_view text, const std::string& name,
             for (size_t i = 3; i < w.size(); ++i) {
                 double v = 0;
                 if (!Number(w[i], v)) return fail("'" + w[i] + "' is not a number");
+                // Coordinates are kept as floats: a larger one would turn into an infinite point.
+                if (i < 7 && std::abs(v) > std::numeric_limits<float>::max())
+                    return fail("'" + w[i] + "' is out of range for a coordinate");
                 n.push_back(v);
             }
         auto add = [&](double t, RunnerAction::Kind k, double x = 0, double y = 0, std::string nm = {}) {
@@ -78,7 +82,8 @@ RunnerScript RunnerScript::Parse(std::string_view text, const std::string& name,
             add(at, K::Release);
         } else if (action == "drag") {
             const double duration = n[4];
-            if (duration < 0) return fail("a drag cannot last less than 0 seconds");
+            // One move a frame step: a longer drag would only exhaust memory (or overflow the count).
+            if (duration < 0 || duration > 3600) return fail("a drag cannot last less than 0 seconds or more than 3600");
             const int steps = std::max(1, static_cast<int>(std::ceil(duration / step - 1e-9)));
             add(at, K::Press, n[0], n[1]);
             for (int k = 1; k <= steps; ++k) {

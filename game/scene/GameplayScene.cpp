@@ -168,6 +168,13 @@ BonusItem& BuildBonusTemplate(host::Host& h, const BonusLook& look) {
     host::SceneObject& root = h.CreateTemplate("Bonus_" + std::string(EnumName(look.Type)));
     root.SetLayer(GameLayers::Bonus);
     Mesh(root, host::MeshShape::Box, host::Vec3(look.Size), look.Color, {0.0f, look.Size * 0.5f, 0.0f});
+    if (look.GlowSize > 0.0f) {
+        // "glow" in the material's name draws it unlit.
+        host::SceneObject& halo = Child(h, "glow_halo", root);
+        host::Color c = look.Color;
+        c.a = look.GlowAlpha;
+        Mesh(halo, host::MeshShape::Sphere, host::Vec3(look.GlowSize), c, {0.0f, look.Size * 0.5f, 0.0f});
+    }
     auto& box = root.Add<host::BoxCollider>();
     box.size = host::Vec3(look.Size * 1.5f);
     box.center = {0.0f, look.Size * 0.5f, 0.0f};
@@ -193,6 +200,35 @@ host::SceneObject& BuildCamera(host::Host& h, const char* name, const CameraShot
     return o;
 }
 
+// Drawn-only pieces under a parent, in its frame.
+void Dress(host::Host& h, const std::vector<MonsterPartLook>& pieces, host::SceneObject& parent) {
+    for (const auto& piece : pieces) {
+        host::SceneObject& p = Child(h, piece.Name.empty() ? std::string("Piece") : piece.Name, parent);
+        p.GetTransform().SetLocalPosition(piece.Position);
+        p.GetTransform().SetLocalEulerDegrees(piece.Euler);
+        Mesh(p, piece.Shape, piece.Size, piece.Color, piece.Offset);
+    }
+}
+
+void BuildLaneStrips(host::Host& h, const LaneLook& look, const std::vector<host::Vec3>& lanes,
+                     host::SceneObject& parent) {
+    if (look.Width <= 0.0f) return;
+    for (size_t i = 0; i < lanes.size(); ++i) {
+        const float from = look.From, to = lanes[i].x + look.Beyond;
+        if (to <= from) continue;
+        host::SceneObject& strip = Child(h, "LaneStrip" + std::to_string(i), parent);
+        strip.GetTransform().SetPosition({(from + to) * 0.5f, 0.0f, lanes[i].z});
+        const float total = look.Width + 2.0f * look.EdgeWidth;
+        if (look.EdgeWidth > 0.0f)
+            Mesh(strip, host::MeshShape::Box, {to - from, look.Height, total}, look.EdgeColor,
+                 {0.0f, look.Height * 0.5f, 0.0f});
+        host::SceneObject& inner = Child(h, "Path", strip);
+        // A hair above the border so the two never fight over the same depth.
+        Mesh(inner, host::MeshShape::Box, {to - from, look.Height, look.Width}, look.Color,
+             {0.0f, look.Height * 1.5f, 0.0f});
+    }
+}
+
 GateCastle& BuildGate(host::Host& h, const GateLook& look, host::SceneObject& parent) {
     host::SceneObject& gate = Child(h, "Gate", parent);
     gate.GetTransform().SetPosition(look.Position);
@@ -200,16 +236,19 @@ GateCastle& BuildGate(host::Host& h, const GateLook& look, host::SceneObject& pa
 
     host::SceneObject& wall = Child(h, "Wall", gate);
     Mesh(wall, host::MeshShape::Box, look.WallSize, look.WallColor, {0.0f, look.WallSize.y * 0.5f, 0.0f});
+    Dress(h, look.WallPieces, wall);
 
     // The leaf pivots at its foot, so it falls over rather than spinning about its middle.
     host::SceneObject& leaf = Child(h, "Leaf", gate);
     Mesh(leaf, host::MeshShape::Box, look.LeafSize, look.LeafColor, {0.0f, look.LeafSize.y * 0.5f, 0.0f});
+    Dress(h, look.LeafPieces, leaf);
 
     std::vector<host::Ref<host::Animator>> towers;
     for (size_t i = 0; i < look.Towers.size(); ++i) {
         host::SceneObject& tower = Child(h, "Tower" + std::to_string(i), gate);
         tower.GetTransform().SetLocalPosition(look.Towers[i]);
         Mesh(tower, host::MeshShape::Cylinder, look.TowerSize, look.TowerColor, {0.0f, look.TowerSize.y * 0.5f, 0.0f});
+        Dress(h, look.TowerPieces, tower);
         auto& anim = tower.Add<host::Animator>();
         anim.controller = "GateTower";
         towers.emplace_back(&anim);
@@ -281,9 +320,27 @@ std::vector<DataProblem> ValidateSceneFiles(const SceneFiles& files, const std::
         if (!(files.Stage.Effects[i].TimeDestroy > 0))
             out.push_back({stage, "Effects[" + std::to_string(i) + "].TimeDestroy",
                            "must be above 0: the effect would return in the frame it is shown"});
-    for (size_t i = 0; i < files.Stage.Bonuses.size(); ++i)
-        if (files.Stage.Bonuses[i].Type == BonusType::None)
-            out.push_back({stage, "Bonuses[" + std::to_string(i) + "].Type", "None never drops"});
+    for (size_t i = 0; i < files.Stage.Effects.size(); ++i) {
+        const EffectLook& e = files.Stage.Effects[i];
+        const std::string at = "Effects[" + std::to_string(i) + "]";
+        if (e.Count < 0) out.push_back({stage, at + ".Count", "a burst cannot have fewer than 0 particles"});
+        if (!(e.Size > 0)) out.push_back({stage, at + ".Size", "must be above 0"});
+    }
+    for (size_t i = 0; i < files.Stage.Bonuses.size(); ++i) {
+        const BonusLook& b = files.Stage.Bonuses[i];
+        const std::string at = "Bonuses[" + std::to_string(i) + "]";
+        if (b.Type == BonusType::None) out.push_back({stage, at + ".Type", "None never drops"});
+        if (b.Amount < 1) out.push_back({stage, at + ".Amount", "a bonus gives at least 1"});
+        if (!(b.Size > 0)) out.push_back({stage, at + ".Size", "must be above 0: the bonus could not be picked up"});
+    }
+    const std::pair<const char*, const CameraShot*> shots[] = {
+        {"Ready", &files.Stage.Ready}, {"Ingame", &files.Stage.Ingame}, {"EndFail", &files.Stage.EndFail}};
+    for (const auto& [name, shot] : shots)
+        if (!(shot->FieldOfView > 0 && shot->FieldOfView < 180))
+            out.push_back({stage, std::string(name) + ".FieldOfView", "must lie between 0 and 180 degrees"});
+    const host::Vec3 trigger = files.Stage.Gate.TriggerSize;
+    if (!(trigger.x > 0 && trigger.y > 0 && trigger.z > 0))
+        out.push_back({stage, "Gate.TriggerSize", "every side must be above 0: monsters would never reach the gate"});
     const auto& p = files.Stage.Pools;
     if (p.Monster < 0 || p.Effect < 0 || p.Bonus < 0) out.push_back({stage, "Pools", "sizes must not be negative"});
     if (!(files.Stage.TimeTakeDamage > 0)) out.push_back({stage, "TimeTakeDamage", "must be above 0"});
@@ -353,6 +410,7 @@ void BuildGameplayScene(host::Host& h, const GameDataSet& data, const SceneFiles
         map.lane.emplace_back(&lane.GetTransform());
     }
     map.GateCastle = &BuildGate(h, stage.Gate, mapObj);
+    BuildLaneStrips(h, stage.Lanes, data.SceneLayout.Lanes, mapObj);
     ctx.mapController = &map;
 
     host::SceneObject& ground = Child(h, "Ground", root);

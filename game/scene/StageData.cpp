@@ -54,6 +54,20 @@ void from_json(const host::JsonValue& j, GateLook& v) {
     ReadVec3(j, "TowerSize", v.TowerSize);
     ReadColor(j, "TowerColor", v.TowerColor);
     ReadColor(j, "FallColor", v.FallColor);
+    if (j.contains("WallPieces")) ReadField(j, "WallPieces", v.WallPieces);
+    if (j.contains("TowerPieces")) ReadField(j, "TowerPieces", v.TowerPieces);
+    if (j.contains("LeafPieces")) ReadField(j, "LeafPieces", v.LeafPieces);
+}
+
+void from_json(const host::JsonValue& j, LaneLook& v) {
+    ReadField(j, "Width", v.Width);
+    if (j.contains("Height")) ReadField(j, "Height", v.Height);
+    ReadField(j, "From", v.From);
+    ReadField(j, "Beyond", v.Beyond);
+    ReadColor(j, "Color", v.Color);
+    if (j.contains("EdgeWidth")) ReadField(j, "EdgeWidth", v.EdgeWidth);
+    if (j.contains("EdgeColor")) ReadColor(j, "EdgeColor", v.EdgeColor);
+    if (v.Width < 0 || v.EdgeWidth < 0) throw DataFormatError(".Width", "lane widths must not be negative");
 }
 
 void from_json(const host::JsonValue& j, SlabLook& v) {
@@ -80,6 +94,8 @@ void from_json(const host::JsonValue& j, BonusLook& v) {
     ReadField(j, "Amount", v.Amount);
     ReadColor(j, "Color", v.Color);
     ReadField(j, "Size", v.Size);
+    if (j.contains("GlowSize")) ReadField(j, "GlowSize", v.GlowSize);
+    if (j.contains("GlowAlpha")) ReadField(j, "GlowAlpha", v.GlowAlpha);
 }
 
 void from_json(const host::JsonValue& j, PoolSizes& v) {
@@ -95,6 +111,7 @@ void from_json(const host::JsonValue& j, StageData& v) {
     ReadField(j, "Gate", v.Gate);
     ReadField(j, "Ground", v.Ground);
     ReadField(j, "HitPlane", v.HitPlane);
+    if (j.contains("Lanes")) ReadField(j, "Lanes", v.Lanes);
     ReadVec3(j, "WeaponStart", v.WeaponStart);
     ReadField(j, "Pools", v.Pools);
     ReadField(j, "Effects", v.Effects);

@@ -7,6 +7,7 @@
 #include "game/data/BonusType.h"
 #include "game/data/EffectType.h"
 #include "game/data/WeaponType.h"
+#include "game/scene/MonsterLook.h"
 #include "host/Json.h"
 #include "host/Math.h"
 
@@ -29,6 +30,20 @@ struct GateLook {
     host::Vec3 TowerSize{1.0f};
     host::Color TowerColor{};
     host::Color FallColor{};
+    // Dressing, drawn only: stone pieces in the gate's frame (side walls, battlements), pieces on
+    // every tower (its roof; they sway with it) and on the leaf (planks, bands; they fall with it).
+    std::vector<MonsterPartLook> WallPieces, TowerPieces, LeafPieces;
+};
+
+// The strips of trodden ground the lanes are drawn as, from the gate out past each lane's start.
+struct LaneLook {
+    float Width = 0.0f;  // 0 draws no lanes
+    float Height = 0.02f;
+    float From = 0.0f;    // where the strips begin, along the lanes (x) on the gate's side
+    float Beyond = 0.0f;  // how far past the lane's start point they run
+    host::Color Color{};
+    float EdgeWidth = 0.0f;  // a darker border on either side
+    host::Color EdgeColor{};
 };
 
 struct SlabLook {
@@ -52,6 +67,8 @@ struct BonusLook {
     int32_t Amount = 10;
     host::Color Color{};
     float Size = 0.8f;
+    float GlowSize = 0.0f;  // a soft unlit halo around the box so a bonus on the field catches the eye
+    float GlowAlpha = 0.35f;
 };
 
 struct PoolSizes {
@@ -67,6 +84,7 @@ struct StageData {
     GateLook Gate;
     SlabLook Ground;
     SlabLook HitPlane;
+    LaneLook Lanes;
     host::Vec3 WeaponStart{0.0f};
     PoolSizes Pools;
     std::vector<EffectLook> Effects;  // one per effect type
@@ -77,6 +95,7 @@ struct StageData {
 void from_json(const host::JsonValue& j, CameraShot& v);
 void from_json(const host::JsonValue& j, GateLook& v);
 void from_json(const host::JsonValue& j, SlabLook& v);
+void from_json(const host::JsonValue& j, LaneLook& v);
 void from_json(const host::JsonValue& j, EffectLook& v);
 void from_json(const host::JsonValue& j, BonusLook& v);
 void from_json(const host::JsonValue& j, PoolSizes& v);

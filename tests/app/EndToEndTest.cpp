@@ -52,6 +52,17 @@ struct EndToEndTest : ::testing::Test {
         if (!n) return {0, 0, 0};
         return {static_cast<int>(sum[0] / n), static_cast<int>(sum[1] / n), static_cast<int>(sum[2] / n)};
     }
+    // The share of a box's pixels (fractions of the picture, y from the top) that pass a test.
+    template <class Test>
+    static float Share(const RgbaImage& img, float x0, float y0, float x1, float y1, Test test) {
+        long hits = 0, n = 0;
+        for (int y = static_cast<int>(y0 * img.height); y < static_cast<int>(y1 * img.height); ++y)
+            for (int x = static_cast<int>(x0 * img.width); x < static_cast<int>(x1 * img.width); ++x, ++n) {
+                const uint8_t* p = img.At(x, y);
+                hits += test(Rgb{p[0], p[1], p[2]});
+            }
+        return n ? static_cast<float>(hits) / static_cast<float>(n) : 0.0f;
+    }
 };
 
 }  // namespace
@@ -108,28 +119,48 @@ TEST_F(EndToEndTest, ATapOnACanvasButtonReachesItAndATapBesideItDoesNot) {
 }
 
 TEST_F(EndToEndTest, AWaveFromTheHomeScreenToTheEndShowsEachShot) {
-    // Play, a knife drag across the first row as it walks in, then nothing: the gate falls and the
-    // end comes. Shots: home (the ready shot over the gate), mid-wave (looking down the lanes), end.
+    // Pixels are y up here. A tap on "Tap to play", three knife strokes across the first row as it
+    // walks in (a zombie falls on the third), a tap on the pistol's button in the weapon bar, then
+    // nothing: the gate falls and the lose panel comes.
     const std::string script =
         "at 0.5 screenshot " + dir + "/home.png\n"
-        "at 1.0 button play\n"
-        "at 7.0 drag 200 300 1080 300 0.5\n"
-        "at 7.3 screenshot " + dir + "/midwave.png\n"
-        "at 36 screenshot " + dir + "/end.png\n";
-    ASSERT_EQ(Run("--seed 3 --frames 2200 --size 1280x720", script), 0);
+        "at 1.0 tap 640 259\n"
+        "at 12.0 drag 480 430 1040 430 0.5\n"
+        "at 12.8 drag 1040 430 480 430 0.5\n"
+        "at 13.6 drag 480 420 1040 420 0.5\n"
+        "at 14.0 screenshot " + dir + "/midwave.png\n"
+        "at 14.5 tap 545 100\n"
+        "at 41 screenshot " + dir + "/end.png\n";
+    ASSERT_EQ(Run("--seed 3 --frames 2480 --size 1280x720 --events " + dir + "/events.txt", script), 0);
     std::ifstream out(dir + "/out.txt");
     std::string log((std::istreambuf_iterator<char>(out)), {});
     EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
 
+    // The game's own account: the tap played, the knife killed, the bar's tap equipped the pistol and
+    // never fired it, the wave was lost.
+    std::ifstream in(dir + "/events.txt");
+    std::string events((std::istreambuf_iterator<char>(in)), {});
+    auto has = [&](const std::string& text) { return events.find(text) != std::string::npos; };
+    EXPECT_TRUE(has(" play_started ")) << events;
+    EXPECT_TRUE(has(" monster_killed {\"type\":\"Zombie\"}")) << events;
+    EXPECT_TRUE(has(" weapon_equipped {\"weapon\":\"Colt\"}")) << events;
+    EXPECT_FALSE(has(" shot ")) << events;
+    EXPECT_TRUE(has(" end_screen {\"win\":false}")) << events;
+
     const RgbaImage home = Load("home.png"), mid = Load("midwave.png"), end = Load("end.png");
-    const Rgb homeTop = Mean(home, 0.3f, 0.0f, 0.7f, 0.08f);
-    EXPECT_GT(homeTop.b, homeTop.g + 20);  // sky above the field
-    // In the wave the camera looks down at the lanes: field where the home screen had sky.
-    const Rgb midTop = Mean(mid, 0.3f, 0.0f, 0.7f, 0.08f);
-    EXPECT_GT(midTop.g, midTop.b);
-    EXPECT_GT(midTop.g, midTop.r);
-    // The wave was lost: the fail shot looks back at the fallen leaf of the gate, wood brown.
-    const Rgb leaf = Mean(end, 0.3f, 0.7f, 0.7f, 0.8f);
-    EXPECT_GT(leaf.r, leaf.g + 20);
-    EXPECT_GT(leaf.g, leaf.b);
+    // Home: the title's gold over the upper middle, sky above the field.
+    EXPECT_GT(Share(home, 0.2f, 0.25f, 0.8f, 0.45f, [](Rgb c) { return c.r > 220 && c.g > 170 && c.g < 235 && c.b < 130; }),
+              0.08f);
+    const Rgb homeTop = Mean(home, 0.3f, 0.0f, 0.7f, 0.06f);
+    EXPECT_GT(homeTop.b, homeTop.g + 20);
+    // Mid-wave: the camera looks down the lanes (field at the top), the weapon bar's dark buttons
+    // along the bottom with the knife's gold highlight on the first of them.
+    const Rgb midTop = Mean(mid, 0.35f, 0.0f, 0.65f, 0.06f);
+    EXPECT_GT(midTop.r + midTop.g, 2 * midTop.b + 60);
+    EXPECT_GT(Share(mid, 0.36f, 0.76f, 0.79f, 0.97f, [](Rgb c) { return c.r < 60 && c.g < 60 && c.b < 70; }), 0.3f);
+    EXPECT_GT(Share(mid, 0.22f, 0.76f, 0.33f, 0.97f, [](Rgb c) { return c.r > 130 && c.r > c.b + 60; }), 0.3f);
+    // End: the lose panel's dark red fills the middle, the retry button's brick red beside it.
+    EXPECT_GT(Share(end, 0.3f, 0.3f, 0.7f, 0.5f, [](Rgb c) { return c.r > 40 && c.r < 130 && c.g < 45 && c.b < 45; }),
+              0.5f);
+    EXPECT_GT(Share(end, 0.28f, 0.6f, 0.45f, 0.72f, [](Rgb c) { return c.r > 150 && c.g < 110 && c.b < 80; }), 0.3f);
 }

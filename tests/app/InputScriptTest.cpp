@@ -36,6 +36,7 @@ TEST(InputScriptTest, ABadLineIsNamedWithItsNumber) {
         {"\nat x tap 1 2\n", "s.txt:2: expected 'at <seconds> <action>'"},
         {"at 1 jump\n", "s.txt:1: unknown action 'jump'"},
         {"at 1 drag 0 0 1 1 0\n", "s.txt:1: drag needs X1 Y1 X2 Y2 and a duration above 0"},
+        {"at 1 drag 0 0 1 1 1e300\n", "s.txt:1: drag needs X1 Y1 X2 Y2 and a duration above 0, at most 3600"},
         {"at 1 release now\n", "s.txt:1: unexpected 'now'"},
     };
     for (const auto& c : cases) {

@@ -59,7 +59,8 @@ TEST_F(SaveFileTest, ProgressSurvivesARestartAndIsWrittenOnlyWhenItMoves) {
 
 TEST_F(SaveFileTest, ADamagedFileIsReportedKeptAsideAndReplaced) {
     const std::string bad[] = {"{\"version\":1,\"progress\":", "[]", R"({"version":9,"progress":{"level":1}})",
-                               R"({"version":1,"progress":{"wave":"x"}})"};
+                               R"({"version":1,"progress":{"wave":"x"}})", R"({"version":"1","progress":{"level":1}})",
+                               R"({"progress":{"level":1}})"};
     for (const auto& text : bad) {
         WriteRaw(text);
         FakeProgress p;

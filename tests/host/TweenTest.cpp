@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 #include "host/Host.h"
@@ -331,3 +332,31 @@ TEST(TweenTest, ReservedCapacityIsReusedWithoutGrowing) {
 }
 
 }  // namespace
+
+TEST(TweenTest, AThrowingCallbackIsLoggedWithTheTargetsNameAndPlayGoesOn) {
+    Host h;
+    LogCapture log;
+    auto& gate = h.CreateObject("gate");
+    auto& flag = h.CreateObject("flag");
+    bool later = false;
+    Tweens::Move(gate.GetTransform(), {1, 0, 0}, 0.1f).WhenComplete([] { throw std::runtime_error("boom"); });
+    Tweens::Move(flag.GetTransform(), {2, 0, 0}, 0.1f).WhenComplete([&] { later = true; });
+    Sequence::Create().Append(Tweens::Move(flag.GetTransform(), {3, 0, 0}, 0.1f)).WhenComplete([] {
+        throw std::runtime_error("bang");
+    });
+    Frames(h, 3, 0.1f);
+    EXPECT_TRUE(later);
+    ASSERT_EQ(log.Count(LogLevel::Error), 2u);
+    EXPECT_NE(log.Lines()[0].text.find("on \"gate\": boom"), std::string::npos) << log.Lines()[0].text;
+    EXPECT_NE(log.Lines()[1].text.find("on \"flag\": bang"), std::string::npos) << log.Lines()[1].text;
+
+    // A target destroyed under its tween is named in the warning.
+    auto& leaf = h.CreateObject("leaf");
+    Tweens::Move(leaf.GetTransform(), {1, 0, 0}, 1.0f);
+    h.RunFrame(0.1f);
+    h.Destroy(leaf);
+    Frames(h, 2, 0.1f);
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_EQ(log.Lines().back().text, "A tween's target \"leaf\" was destroyed; the tween ends without touching it");
+    EXPECT_EQ(Tweens::System().RunningTweenCount(), 0u);
+}

@@ -82,6 +82,14 @@ TEST(HeadlessRunnerTest, BadOptionsAndScriptLinesAreNamed) {
     const std::string badScript = WriteScript("gk_runner_bad.txt", "at 1 button play\n\nat 2 jump 3 4\n");
     const std::vector<Case> cases = {
         {{"--seconds", "0"}, 2, "--seconds"},
+        {{"--seconds", "-5"}, 2, "--seconds needs a time above 0, got '-5'"},
+        {{"--seconds", "inf"}, 2, "--seconds needs a time above 0, got 'inf'"},
+        {{"--seconds", "ten"}, 2, "--seconds needs a time above 0, got 'ten'"},
+        {{"--level", "2", "--seconds"}, 2, "option --seconds needs a value"},
+        {{"--script", ""}, 2, "option --script needs a value"},
+        {{"--dt", "0"}, 2, "--dt needs a frame step"},
+        {{"--seed", "-1"}, 2, "--seed needs a whole number, got '-1'"},
+        {{"--frobnicate"}, 2, "unknown option '--frobnicate'"},
         {{"--screen", "1280"}, 2, "--screen"},
         {{"--wave", "0"}, 2, "--wave"},
         {{"--frobnicate", "1"}, 2, "unknown option '--frobnicate'"},
@@ -124,6 +132,8 @@ TEST(RunnerScriptTest, ActionsExpandAndSortByTime) {
         {"# fine\nat 1 move-world 1 z", "s:2: 'z' is not a number"},
         {"at 1 button", "s:1: button takes one name"},
         {"at 1 drag 0 0 1 1 -1", "s:1: a drag cannot last"},
+        {"at 1 drag 0 0 1 1 1e300", "s:1: a drag cannot last"},
+        {"at 1 drag 1e39 0 1 1 1", "s:1: '1e39' is out of range for a coordinate"},
     };
     for (auto [text, says] : bad) {
         auto r = RunnerScript::Parse(text, "s", dt);

@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "game/combat/GateCastle.h"
 #include "game/combat/PathHit.h"
 #include "game/flow/CameraController.h"
@@ -83,5 +85,46 @@ TEST_F(GameplaySceneTest, RefusesToStartOnBadSceneData) {
     EXPECT_TRUE(log.Contains(host::LogLevel::Error, "The game data in " + dir.string() +
                                                         " has 2 problem(s); the game cannot start"));
     EXPECT_EQ(h.FindObjectOfType<GameController>(true), nullptr);
+    fs::remove_all(dir);
+}
+
+TEST(SceneFilesTest, BadStageValuesAreNamedByFileAndField) {
+    struct Case {
+        const char* name;
+        void (*edit)(host::JsonValue&);
+        const char* where;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"NaNWrittenAsNull", [](host::JsonValue& j) { j["TimeTakeDamage"] = nullptr; }, "TimeTakeDamage", "expected a number"},
+        {"Infinite", [](host::JsonValue& j) { j["Ready"]["FieldOfView"] = 1e39; }, "Ready.FieldOfView", "not a finite"},
+        {"NegativePool", [](host::JsonValue& j) { j["Pools"]["Monster"] = -1; }, "Pools", "must not be negative"},
+        {"NegativeBurst", [](host::JsonValue& j) { j["Effects"][1]["Count"] = -4; }, "Effects[1].Count", "fewer than 0"},
+        {"ZeroBonusAmount", [](host::JsonValue& j) { j["Bonuses"][0]["Amount"] = 0; }, "Bonuses[0].Amount", "at least 1"},
+        {"FlatBonus", [](host::JsonValue& j) { j["Bonuses"][2]["Size"] = 0; }, "Bonuses[2].Size", "above 0"},
+        {"StraightAngle", [](host::JsonValue& j) { j["Ingame"]["FieldOfView"] = 180; }, "Ingame.FieldOfView", "between 0 and 180"},
+        {"FlatGateTrigger", [](host::JsonValue& j) { j["Gate"]["TriggerSize"][2] = 0; }, "Gate.TriggerSize", "above 0"},
+        {"ZeroDamageTime", [](host::JsonValue& j) { j["TimeTakeDamage"] = 0; }, "TimeTakeDamage", "above 0"},
+    };
+    const fs::path dir = fs::temp_directory_path() / ("gk_stage_values_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(GK_DATA_DIR, dir, fs::copy_options::recursive);
+    const auto shipped = host::Json::ReadFile((dir / StageData::FileName).string());
+    ASSERT_TRUE(shipped);
+    for (const Case& c : cases) {
+        host::JsonValue j = *shipped;
+        c.edit(j);
+        ASSERT_TRUE(host::Json::WriteFile((dir / StageData::FileName).string(), j));
+        SceneFiles files;
+        std::vector<DataProblem> problems;
+        if (LoadSceneFiles(dir.string(), files, problems)) problems = ValidateSceneFiles(files, dir.string());
+        bool named = false;
+        for (const auto& p : problems)
+            named |= p.File == (dir / StageData::FileName).string() && p.Where == c.where &&
+                     p.Problem.find(c.says) != std::string::npos;
+        std::string all;
+        for (const auto& p : problems) all += p.ToString() + "\n";
+        EXPECT_TRUE(named) << c.name << ":\n" << all;
+    }
     fs::remove_all(dir);
 }

@@ -48,8 +48,9 @@ TEST_F(WeaponSceneTest, AKnifeSwipeAcrossARowStrikesEachMonsterOnceAndSplitsTheT
     // Across the row (screen right is world -z), then a turn up the screen, then one to the left,
     // high enough that the ray passes over the monsters' heads. Each leg is drawn within the slash
     // mark's one-second life.
-    const Vec3 from = Feet(row[0]) + Vec3(0, 0, 2.5f);
-    const Vec3 corner1 = Feet(row[2]) + Vec3(0, 0, -2.5f);
+    // Far enough beside the row that a ray to the turns clears the monsters' hit boxes.
+    const Vec3 from = Feet(row[0]) + Vec3(0, 0, 3.0f);
+    const Vec3 corner1 = Feet(row[2]) + Vec3(0, 0, -3.0f);
     const Vec3 corner2 = corner1 + Vec3(8, 0, 0);
     const Vec3 last = corner2 + Vec3(0, 0, 5);
     Press(from);
