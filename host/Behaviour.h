@@ -62,6 +62,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     int order_ = 0;
+    unsigned phases_ = 0;  // PhaseMask() when it became live
     uint64_t sequence_ = 0;
     uint32_t firstRoutine_ = 0;
 };

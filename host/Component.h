@@ -6,6 +6,7 @@
 // VisitReferences, and cloning remaps those that point inside the cloned hierarchy to the copies.
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "host/Object.h"
 
@@ -14,6 +15,26 @@ namespace host {
 class SceneObject;
 class Transform;
 class Host;
+class Behaviour;
+
+namespace detail {
+// Phase bits for the per-frame handlers a behaviour class overrides, so the host calls each class only
+// in the phases it handles. A handler is overridden when it is declared by a class other than Behaviour.
+enum : unsigned { kPhysicsStepPhase = 1u, kUpdatePhase = 2u, kLatePhase = 4u, kAllPhases = 7u };
+struct PhaseMaskProbe {
+    template <class C>
+    static constexpr unsigned Of() {
+        if constexpr (std::is_base_of_v<Behaviour, C>) {
+            using Plain = void (Behaviour::*)();
+            return (std::is_same_v<decltype(&C::OnPhysicsStep), Plain> ? 0u : kPhysicsStepPhase) |
+                   (std::is_same_v<decltype(&C::OnUpdate), Plain> ? 0u : kUpdatePhase) |
+                   (std::is_same_v<decltype(&C::OnLateUpdate), Plain> ? 0u : kLatePhase);
+        } else {
+            return 0u;
+        }
+    }
+};
+}  // namespace detail
 
 class Component : public Object {
 public:
@@ -31,6 +52,8 @@ public:
 
     virtual std::unique_ptr<Component> Clone() const = 0;
     virtual void VisitReferences(ReferenceVisitor&) {}
+    // The per-frame phases a behaviour handles (detail::k...Phase bits); HOST_COMPONENT fills it in.
+    virtual unsigned PhaseMask() const { return detail::kAllPhases; }
 
 protected:
     Component() = default;
@@ -60,5 +83,9 @@ public:                                                               \
     std::unique_ptr<::host::Component> Clone() const override {       \
         return std::make_unique<Class>(*this);                        \
     }                                                                 \
+    unsigned PhaseMask() const override {                             \
+        return ::host::detail::PhaseMaskProbe::Of<Class>();           \
+    }                                                                 \
+    friend struct ::host::detail::PhaseMaskProbe;                     \
                                                                       \
 private:

@@ -17,7 +17,7 @@ Host::Host() : Host(Settings{}) {}
 Host::Host(Settings settings) : settings_(settings), routines_(std::make_unique<RoutineScheduler>(*this)) {
     previous_ = g_current;
     g_current = this;
-    live_.reserve(256);
+    for (auto& list : live_) list.reserve(256);
 }
 
 Host::~Host() {
@@ -320,14 +320,19 @@ void Host::LoadScene(std::string name, const std::function<void(Host&)>& build) 
 
 void Host::AddLive(Behaviour& b) {
     b.order_ = b.ExecutionOrder();
+    b.phases_ = b.PhaseMask();
     if (iterating_ > 0) {
         liveAdded_.push_back(&b);
     } else {
-        auto it = std::upper_bound(live_.begin(), live_.end(), &b, [](const Behaviour* x, const Behaviour* y) {
-            if (!y) return true;
-            return x->order_ != y->order_ ? x->order_ < y->order_ : x->sequence_ < y->sequence_;
-        });
-        live_.insert(it, &b);
+        for (int p = 0; p < 3; ++p) {
+            if (!(b.phases_ & (1u << p))) continue;
+            std::vector<Behaviour*>& list = live_[p];
+            auto it = std::upper_bound(list.begin(), list.end(), &b, [](const Behaviour* x, const Behaviour* y) {
+                if (!y) return true;
+                return x->order_ != y->order_ ? x->order_ < y->order_ : x->sequence_ < y->sequence_;
+            });
+            list.insert(it, &b);
+        }
     }
     if (!b.started_ && !b.startQueued_) {
         b.startQueued_ = true;
@@ -340,35 +345,44 @@ void Host::RemoveLive(Behaviour& b) {
         liveAdded_.erase(it);
         return;
     }
-    auto it = std::lower_bound(live_.begin(), live_.end(), &b, [](const Behaviour* x, const Behaviour* y) {
-        if (!x) return false;
-        return x->order_ != y->order_ ? x->order_ < y->order_ : x->sequence_ < y->sequence_;
-    });
-    // Holes (nulls) may sit in the range while iterating; fall back to a scan when the search misses.
-    if (it == live_.end() || *it != &b) it = std::find(live_.begin(), live_.end(), &b);
-    if (it == live_.end()) return;
-    if (iterating_ > 0) {
-        *it = nullptr;
-        liveHoles_ = true;
-    } else {
-        live_.erase(it);
+    for (int p = 0; p < 3; ++p) {
+        if (!(b.phases_ & (1u << p))) continue;
+        std::vector<Behaviour*>& list = live_[p];
+        auto it = std::lower_bound(list.begin(), list.end(), &b, [](const Behaviour* x, const Behaviour* y) {
+            if (!x) return false;
+            return x->order_ != y->order_ ? x->order_ < y->order_ : x->sequence_ < y->sequence_;
+        });
+        // Holes (nulls) may sit in the range while iterating; fall back to a scan when the search misses.
+        if (it == list.end() || *it != &b) it = std::find(list.begin(), list.end(), &b);
+        if (it == list.end()) continue;
+        if (iterating_ > 0) {
+            *it = nullptr;
+            liveHoles_ = true;
+        } else {
+            list.erase(it);
+        }
     }
 }
 
 void Host::MergeLive() {
     if (liveHoles_) {
-        std::erase(live_, nullptr);
+        for (auto& list : live_) std::erase(list, nullptr);
         liveHoles_ = false;
     }
     if (!liveAdded_.empty()) {
-        std::vector<Behaviour*> added;
-        added.swap(liveAdded_);
-        for (Behaviour* b : added) {
-            auto it = std::upper_bound(live_.begin(), live_.end(), b, [](const Behaviour* x, const Behaviour* y) {
-                return x->order_ != y->order_ ? x->order_ < y->order_ : x->sequence_ < y->sequence_;
-            });
-            live_.insert(it, b);
+        liveMerging_.clear();
+        liveMerging_.swap(liveAdded_);
+        for (Behaviour* b : liveMerging_) {
+            for (int p = 0; p < 3; ++p) {
+                if (!(b->phases_ & (1u << p))) continue;
+                std::vector<Behaviour*>& list = live_[p];
+                auto it = std::upper_bound(list.begin(), list.end(), b, [](const Behaviour* x, const Behaviour* y) {
+                    return x->order_ != y->order_ ? x->order_ < y->order_ : x->sequence_ < y->sequence_;
+                });
+                list.insert(it, b);
+            }
         }
+        liveMerging_.clear();
     }
 }
 
@@ -388,9 +402,11 @@ void Host::FlushStarts() {
 
 void Host::CallPhase(Phase p) {
     ++iterating_;
-    const size_t n = live_.size();
+    // Behaviours going live join after the phase and leavers become holes, so the list keeps its size.
+    const std::vector<Behaviour*>& list = live_[static_cast<int>(p)];
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = live_[i];
+        Behaviour* b = list[i];
         if (!b || !b->started_) continue;
         try {
             switch (p) {

@@ -201,8 +201,9 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     std::vector<SystemEntry> systems_;
 
-    std::vector<Behaviour*> live_;
-    std::vector<Behaviour*> liveAdded_;
+    // One sorted list per phase, holding only the behaviours whose class handles that phase.
+    std::vector<Behaviour*> live_[3];
+    std::vector<Behaviour*> liveAdded_, liveMerging_;
     bool liveHoles_ = false;
     int iterating_ = 0;
     std::vector<Behaviour*> pendingStart_;

@@ -465,13 +465,19 @@ void PhysicsWorld::BuildRayGrid() const {
     const float inv = 1.0f / cell;
     auto cellOf = [&](float v, int k) { return std::clamp(static_cast<int32_t>(std::floor((v - lo[k]) * inv)), 0, rayDims_[k] - 1); };
     const size_t cells = static_cast<size_t>(rayDims_[0]) * static_cast<size_t>(rayDims_[1]) * static_cast<size_t>(rayDims_[2]);
+    // The grid is rebuilt whenever a collider moves; headroom keeps its small swings in size from
+    // reallocating in steady play.
+    if (rayCellStart_.capacity() < cells + 1) rayCellStart_.reserve(cells + 1 + cells / 4);
+    if (rayCellLayers_.capacity() < cells) rayCellLayers_.reserve(cells + cells / 4);
     rayCellStart_.assign(cells + 1, 0);
     rayCellLayers_.assign(cells, 0);
     // Two passes of the same walk: count, then fill.
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1) {
             for (size_t c = 0; c < cells; ++c) rayCellStart_[c + 1] += rayCellStart_[c];
-            rayCellItems_.resize(rayCellStart_[cells]);
+            const size_t items = rayCellStart_[cells];
+            if (rayCellItems_.capacity() < items) rayCellItems_.reserve(items + items / 4);
+            rayCellItems_.resize(items);
             for (size_t c = cells; c > 0; --c) rayCellStart_[c] = rayCellStart_[c - 1];
             rayCellStart_[0] = 0;
         }

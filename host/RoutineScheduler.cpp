@@ -41,6 +41,8 @@ RoutineScheduler::RoutineScheduler(Host& host) : host_(host) {
     frameSwap_.reserve(64);
     endList_.reserve(16);
     endSwap_.reserve(16);
+    free_.reserve(64);
+    waiterStack_.reserve(16);
 }
 
 RoutineScheduler::~RoutineScheduler() {
@@ -174,16 +176,20 @@ void RoutineScheduler::Finish(uint32_t slot) {
     free_.push_back(slot);
     --running_;
     h.destroy();
-    // Routines waiting for this one go on now, in the order they began waiting.
-    std::vector<uint32_t> waiters;
-    for (; waiter; waiter = entries_[waiter].nextWaiter) waiters.push_back(waiter);
-    for (auto it = waiters.rbegin(); it != waiters.rend(); ++it) {
-        Entry& w = entries_[*it];
+    // Routines waiting for this one go on now, in the order they began waiting. The list is copied
+    // first because a resumed waiter may stop a later one; the copy lives on a shared stack (nested
+    // finishes push above this one's part and cut back to it) so that steady play does not allocate.
+    const size_t base = waiterStack_.size();
+    for (; waiter; waiter = entries_[waiter].nextWaiter) waiterStack_.push_back(waiter);
+    for (size_t i = waiterStack_.size(); i > base; --i) {
+        const uint32_t slotOfWaiter = waiterStack_[i - 1];
+        Entry& w = entries_[slotOfWaiter];
         if (w.handle && w.wait == detail::WaitKind::Routine) {
             w.nextWaiter = 0;
-            Resume(*it);
+            Resume(slotOfWaiter);
         }
     }
+    waiterStack_.resize(base);
 }
 
 void RoutineScheduler::DrainTimed(std::vector<Timed>& heap, double now, int64_t frame) {

@@ -67,6 +67,7 @@ private:
     std::vector<Waiting> frameList_, frameSwap_;
     std::vector<Waiting> endList_, endSwap_;
     std::vector<Timed> timed_, realTimed_;
+    std::vector<uint32_t> waiterStack_;  // see Finish
     uint64_t timedOrder_ = 0;
     uint32_t nextSerial_ = 0;
     size_t running_ = 0;

@@ -22,7 +22,9 @@ void UISystem::Remove(Graphic& g) { std::erase(graphics_, &g); }
 const std::vector<Canvas*>& UISystem::SortedCanvases() const {
     std::vector<Canvas*>& out = sorted_;
     out.assign(canvases_.begin(), canvases_.end());
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    // Instance ids are unique, so the key is a total order and the sort needs no stable pass (whose
+    // scratch buffer would cost a heap allocation every frame).
+    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->Owner().InstanceId() < b->Owner().InstanceId();
     });

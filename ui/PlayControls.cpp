@@ -1,6 +1,7 @@
 #include "ui/PlayControls.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "core/singleton/Singleton.h"
 #include "game/flow/GameController.h"
@@ -10,11 +11,13 @@ using Kestrel::Core::Runtime::Singleton::Singleton;
 
 namespace {
 
-std::string Fill(std::string text, std::string_view key, int32_t value) {
-    const std::string digits = std::to_string(value);
+// In place, so the label texts rebuilt every frame reuse one buffer instead of allocating.
+void Fill(std::string& text, std::string_view key, int32_t value) {
+    char buffer[16];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    const std::string_view digits(buffer, static_cast<size_t>(end - buffer));
     for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + digits.size()))
         text.replace(at, key.size(), digits);
-    return text;
 }
 
 void SetText(const host::Ref<host::TextLabel>& label, const std::string& text) {
@@ -63,6 +66,11 @@ void PlayControls::ResetPause() {
 void PlayControls::OnUpdate() {
     const GameController* game = Singleton<GameController>::Instance().Get();
     if (!game) return;
-    SetText(waveLabel, Fill(Fill(waveFormat, "{level}", game->level + 1), "{wave}", game->wave + 1));
-    SetText(monstersLabel, Fill(monstersFormat, "{left}", std::max(game->countMonster, 0)));
+    scratch_.assign(waveFormat);
+    Fill(scratch_, "{level}", game->level + 1);
+    Fill(scratch_, "{wave}", game->wave + 1);
+    SetText(waveLabel, scratch_);
+    scratch_.assign(monstersFormat);
+    Fill(scratch_, "{left}", std::max(game->countMonster, 0));
+    SetText(monstersLabel, scratch_);
 }

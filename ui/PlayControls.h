@@ -56,4 +56,5 @@ private:
     bool paused_ = false;
     bool fast_ = false;
     bool muted_ = false;
+    std::string scratch_;  // the label text being filled in
 };

@@ -9,6 +9,8 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
+host::Quat Turn(float degrees, const host::Vec3& axis) { return glm::angleAxis(glm::radians(degrees), axis); }
+
 host::Color Tinted(const host::Color& base, const host::Color& tint, float flash) {
     auto mix = [flash](float c) { return c + (1.0f - c) * flash; };
     return {mix(base.r * tint.r), mix(base.g * tint.g), mix(base.b * tint.b), base.a * tint.a};
@@ -40,11 +42,11 @@ void MonsterPose::OnLateUpdate() {
         if (dead) {
             const float k = std::clamp(t / 0.4f, 0.0f, 1.0f);
             p->SetLocalPosition({0.0f, hover * (1.0f - k), 0.0f});
-            p->SetLocalEulerDegrees({-80.0f * k, 0.0f, 0.0f});
+            p->SetLocalRotation(Turn(-80.0f * k, {1, 0, 0}));
         } else {
             const float bob = hover > 0 ? 0.15f * std::sin(t * 6.0f) : 0.0f;
             p->SetLocalPosition({0.0f, hover + bob, 0.0f});
-            p->SetLocalEulerDegrees({0.0f, 0.0f, 0.0f});
+            p->SetLocalRotation(host::Quat(1, 0, 0, 0));
         }
     }
 
@@ -53,27 +55,43 @@ void MonsterPose::OnLateUpdate() {
     for (auto& part : parts) {
         if (auto* tr = part.transform.Get()) {
             const float side = part.phase > 0.5f ? kPi : 0.0f;
-            host::Vec3 e = part.restEuler;
+            if (!(part.cachedRest == part.restEuler)) {
+                const host::Vec3& e = part.restEuler;
+                part.cachedRest = e;
+                part.restYX = Turn(e.y, {0, 1, 0}) * Turn(e.x, {1, 0, 0});
+                part.restZ = Turn(e.z, {0, 0, 1});
+                part.rest = glm::normalize(part.restYX * part.restZ);
+            }
+            // Only the swinging axis is turned; a part at rest is handed its cached pose, which the
+            // transform takes as unchanged.
+            float x = 0, y = 0, z = 0;
             switch (part.swing) {
                 case Swing::Leg:
-                    if (walking) e.x += 30.0f * std::sin(t * 8.0f + side);
+                    if (walking) x = 30.0f * std::sin(t * 8.0f + side);
                     break;
                 case Swing::Arm:
                     if (attacking)
-                        e.x -= 80.0f * (0.5f - 0.5f * std::cos(2.0f * kPi * t));
+                        x = -80.0f * (0.5f - 0.5f * std::cos(2.0f * kPi * t));
                     else if (walking)
-                        e.x -= 20.0f * std::sin(t * 8.0f + side);
+                        x = -20.0f * std::sin(t * 8.0f + side);
                     break;
                 case Swing::Wing:
-                    if (!dead) e.z += (part.phase > 0.5f ? -1.0f : 1.0f) * 35.0f * std::sin(t * 14.0f);
+                    if (!dead) z = (part.phase > 0.5f ? -1.0f : 1.0f) * 35.0f * std::sin(t * 14.0f);
                     break;
                 case Swing::Tail:
-                    if (!dead) e.y += 20.0f * std::sin(t * 5.0f);
+                    if (!dead) y = 20.0f * std::sin(t * 5.0f);
                     break;
                 case Swing::None:
                     break;
             }
-            tr->SetLocalEulerDegrees(e);
+            if (x != 0)
+                tr->SetLocalRotation(part.restYX * Turn(x, {1, 0, 0}) * part.restZ);
+            else if (z != 0)
+                tr->SetLocalRotation(part.rest * Turn(z, {0, 0, 1}));
+            else if (y != 0)
+                tr->SetLocalRotation(Turn(y, {0, 1, 0}) * part.rest);
+            else
+                tr->SetLocalRotation(part.rest);
         }
         if (auto* r = part.renderer.Get()) {
             const host::Color c = Tinted(part.color, tint, flash);

@@ -3,6 +3,7 @@
 // meshes: legs swing while it walks, arms strike while it attacks, wings flap, the parts flash on a
 // hit, and the body tips over (a flyer drops to the ground) once it has died. The parts' colours are
 // their own, tinted by the material the monster gives its skin renderer (living or dead).
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,10 @@ public:
         host::Vec3 restEuler{0.0f};
         Swing swing = Swing::None;
         float phase = 0;  // 0 or 1: which side of the stride
+        // The rest pose as rotations, kept while restEuler stays put: the rotation is y * x * z, and a
+        // swing turns one axis, so it is a single axis turn between two of these.
+        host::Vec3 cachedRest{std::nanf("")};
+        host::Quat rest{1, 0, 0, 0}, restYX{1, 0, 0, 0}, restZ{1, 0, 0, 0};
     };
 
     host::Ref<host::Animator> animator;
