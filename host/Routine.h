@@ -23,6 +23,7 @@
 namespace host {
 
 class Behaviour;
+class RoutineScheduler;
 
 struct RoutineHandle {
     uint32_t slot = 0;
@@ -38,6 +39,7 @@ class Routine {
 public:
     struct promise_type {
         uint32_t slot = 0;
+        RoutineScheduler* scheduler = nullptr;  // set when started; waits report to it directly
         std::exception_ptr error;
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

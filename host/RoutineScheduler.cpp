@@ -32,7 +32,10 @@ bool RoutineHandle::IsRunning() const {
 }
 
 void detail::Suspend(Routine::Handle h, WaitKind kind, double seconds, RoutineHandle target) {
-    Host::Current().Routines().Suspend(h, kind, seconds, target);
+    if (RoutineScheduler* s = h.promise().scheduler)
+        s->Suspend(h, kind, seconds, target);
+    else
+        Host::Current().Routines().Suspend(h, kind, seconds, target);
 }
 
 RoutineScheduler::RoutineScheduler(Host& host) : host_(host) {
@@ -71,6 +74,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
     if (owner.firstRoutine_) entries_[owner.firstRoutine_].prevOfOwner = slot;
     owner.firstRoutine_ = slot;
     h.promise().slot = slot;
+    h.promise().scheduler = this;
     ++running_;
     const RoutineHandle handle{slot, e.serial};
     Resume(slot);
