@@ -1,6 +1,8 @@
 #include "host/Sprites.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "host/Json.h"
 
@@ -12,11 +14,18 @@ std::vector<Sprite>& Store() {
     return sprites;
 }
 
+// A number that fits a float: 1e39 would read as infinity and poison every size and pivot after it.
+bool FiniteFloat(const JsonValue& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!(std::abs(d) <= std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 bool ReadNumber(const JsonValue& j, const char* key, float& out) {
     auto it = j.find(key);
-    if (it == j.end() || !it->is_number()) return false;
-    out = it->get<float>();
-    return true;
+    return it != j.end() && FiniteFloat(*it, out);
 }
 
 bool Load(const JsonValue& doc, const std::string& where, std::string* error) {
@@ -38,7 +47,14 @@ bool Load(const JsonValue& doc, const std::string& where, std::string* error) {
             continue;
         }
         s.name = e["name"].get<std::string>();
-        if (e.contains("file") && e["file"].is_string()) s.file = e["file"].get<std::string>();
+        if (e.contains("file")) {
+            if (!e["file"].is_string()) {
+                if (ok) firstError = at + " (\"" + s.name + "\"): file must be a text";
+                ok = false;
+                continue;
+            }
+            s.file = e["file"].get<std::string>();
+        }
         if (!ReadNumber(e, "width", s.size.x) || !ReadNumber(e, "height", s.size.y) || s.size.x <= 0 ||
             s.size.y <= 0) {
             if (ok) firstError = at + " (\"" + s.name + "\"): width and height must be positive numbers";
@@ -47,12 +63,11 @@ bool Load(const JsonValue& doc, const std::string& where, std::string* error) {
         }
         s.pivot = s.size * 0.5f;
         if (auto p = e.find("pivot"); p != e.end()) {
-            if (!p->is_array() || p->size() != 2 || !(*p)[0].is_number() || !(*p)[1].is_number()) {
+            if (!p->is_array() || p->size() != 2 || !FiniteFloat((*p)[0], s.pivot.x) || !FiniteFloat((*p)[1], s.pivot.y)) {
                 if (ok) firstError = at + " (\"" + s.name + "\"): pivot must be [x, y]";
                 ok = false;
                 continue;
             }
-            s.pivot = {(*p)[0].get<float>(), (*p)[1].get<float>()};
         }
         Sprites::Register(std::move(s));
     }

@@ -59,8 +59,11 @@ void ReadValue(const host::JsonValue& j, T& out) {
         }
     } else if constexpr (std::is_same_v<T, float>) {
         if (!j.is_number()) throw DataFormatError("", std::string("expected a number, found ") + KindOf(j));
-        out = static_cast<float>(j.get<double>());
-        if (!std::isfinite(out)) throw DataFormatError("", j.dump() + " is not a finite 32-bit float");
+        // Range first: narrowing a double beyond float range is not a defined conversion.
+        const double d = j.get<double>();
+        if (!(std::abs(d) <= std::numeric_limits<float>::max()))
+            throw DataFormatError("", j.dump() + " is not a finite 32-bit float");
+        out = static_cast<float>(d);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.is_string()) throw DataFormatError("", std::string("expected a text, found ") + KindOf(j));
         out = j.get<std::string>();

@@ -25,6 +25,16 @@ TEST(SpritesTest, ListsLoadWithPivotsAndNameTheirBadEntries) {
     EXPECT_EQ(Sprites::Find("coin")->pivot, Vec2(32, 32));
     EXPECT_EQ(Sprites::Find("broken"), nullptr);
 
+    const std::pair<const char*, const char*> bad[] = {
+        {R"({"name": "huge", "width": 1e39, "height": 64})", "sprites[0] (\"huge\"): width and height must be positive"},
+        {R"({"name": "far", "width": 8, "height": 8, "pivot": [1e39, 0]})", "sprites[0] (\"far\"): pivot must be [x, y]"},
+        {R"({"name": "numbered", "file": 3, "width": 8, "height": 8})", "sprites[0] (\"numbered\"): file must be a text"},
+        {R"({"width": 8, "height": 8})", "sprites[0]: no name"},
+    };
+    for (auto [entry, says] : bad) {
+        EXPECT_FALSE(Sprites::LoadText(std::string(R"({"sprites": [)") + entry + "]}", "s.json", &error)) << entry;
+        EXPECT_EQ(error.rfind(std::string("s.json: ") + says, 0), 0u) << error;
+    }
     EXPECT_TRUE(Sprites::LoadFile(std::string(GK_TEST_DIR) + "/../data/sprites.json", &error)) << error;
     EXPECT_NE(Sprites::Find("hand_up_1"), nullptr);
     Sprites::Clear();
