@@ -46,10 +46,10 @@ void main() {
     vec3 l = -normalize(uLightDir);
     float diff = max(dot(n, l), 0.0);
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-    float spec = pow(max(dot(reflect(-l, n), toCam), 0.0), 24.0) * 0.12;
+    float specular = pow(max(dot(reflect(-l, n), toCam), 0.0), 24.0) * 0.12;
     // A thin rim keeps dark silhouettes readable against the ground.
     float rim = pow(1.0 - max(dot(n, toCam), 0.0), 3.0) * 0.18;
-    vec3 lit = vColor.rgb * (ambient + uLightColor * diff) + vec3(spec + rim);
+    vec3 lit = vColor.rgb * (ambient + uLightColor * diff) + vec3(specular + rim);
     vec3 c = mix(vColor.rgb, lit, vLit);
     float f = clamp((length(uCamPos - vWorld) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     outColor = vec4(mix(c, uFogColor, f * vLit), vColor.a);

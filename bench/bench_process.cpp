@@ -12,22 +12,9 @@
 #include "core/process/TransformInterpolateProcess.h"
 #include "host/Host.h"
 
+#include "AllocationCounter.h"
+
 using namespace Kestrel::Core::Runtime::Process;
-
-namespace {
-std::atomic<int64_t> g_allocations{0};
-}  // namespace
-
-// The counting operators pair malloc with free on purpose; GCC cannot see that they replace each other.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -11,21 +11,7 @@
 #include "core/utils/NumberConverter.h"
 #include "core/utils/TimeUtils.h"
 
-namespace {
-std::atomic<int64_t> gAllocations{0};
-}
-
-// The replacements pair malloc with free themselves; the compiler only sees free meeting new.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "AllocationCounter.h"
 
 using namespace Kestrel::Core::Runtime::Utils;
 using boost::multiprecision::cpp_int;
@@ -35,12 +21,12 @@ namespace {
 template <class F>
 void Measure(benchmark::State& state, F&& call) {
     call();  // let the reused buffers grow to this case's size first
-    const int64_t before = gAllocations.load();
+    const int64_t before = g_allocations.load();
     for (auto _ : state) {
         auto text = call();
         benchmark::DoNotOptimize(text);
     }
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(gAllocations.load() - before),
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
                                                   benchmark::Counter::kAvgIterations);
 }
 
