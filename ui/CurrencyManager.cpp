@@ -6,6 +6,7 @@
 
 #include "core/utils/WaitUtils.h"
 #include "host/Log.h"
+#include "host/SceneObject.h"
 #include "host/TextLabel.h"
 #include "host/Transform.h"
 
@@ -24,7 +25,20 @@ void CurrencyManager::OnStart() { SetCoinsText(BaseAmount); }
 
 void CurrencyManager::OnFirstCoinCounted() {
     StopRoutine(counting_);
+    if (!Owner().ActiveInHierarchy()) {
+        // The panel closed before the coins landed: no count-up to watch, so show where it ends.
+        while (StepUp()) {}
+        return;
+    }
     counting_ = StartRoutine(CoinsAmountUpdate());
+}
+
+bool CurrencyManager::StepUp() {
+    if (BaseAmount >= FinalAmount) return false;
+    const int64_t next = static_cast<int64_t>(BaseAmount) + kStep;
+    BaseAmount = static_cast<int32_t>(std::min<int64_t>(next, std::numeric_limits<int32_t>::max()));
+    SetCoinsText(BaseAmount);
+    return true;
 }
 
 void CurrencyManager::SetCoinsText(int32_t amount) {
@@ -37,10 +51,5 @@ void CurrencyManager::SetCoinsText(int32_t amount) {
 }
 
 host::Routine CurrencyManager::CoinsAmountUpdate() {
-    while (BaseAmount < FinalAmount) {
-        const int64_t next = static_cast<int64_t>(BaseAmount) + kStep;
-        BaseAmount = static_cast<int32_t>(std::min<int64_t>(next, std::numeric_limits<int32_t>::max()));
-        SetCoinsText(BaseAmount);
-        co_await WaitUtils::Wait0p05Sec;
-    }
+    while (StepUp()) co_await WaitUtils::Wait0p05Sec;
 }

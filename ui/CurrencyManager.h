@@ -41,6 +41,8 @@ public:
 
 private:
     void SetCoinsText(int32_t amount);
+    // One step of the count towards FinalAmount; false once it is there.
+    bool StepUp();
     host::Routine CoinsAmountUpdate();
 
     host::RoutineHandle counting_{};

@@ -259,6 +259,15 @@ TEST(CurrencyManager, CountsUpInStepsOfTenUntilAtOrAboveTheFinalAmount) {
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"110", "110", "120", "120", "130", "130", "140", "140", "140"}));
     EXPECT_EQ(counter.BaseAmount, 140);
+
+    // Coins landing after the panel closed: the count ends at once, no routine is asked of a hidden object.
+    host::LogCapture log;
+    counter.FinalAmount = 165;
+    o.SetActive(false);
+    counter.OnFirstCoinCounted();
+    EXPECT_EQ(counter.BaseAmount, 170);
+    EXPECT_EQ(label.text, "170");
+    EXPECT_EQ(log.Count(host::LogLevel::Warning), 0u);
 }
 
 }  // namespace
