@@ -8,7 +8,8 @@ namespace host {
 std::optional<JsonValue> Json::Parse(std::string_view text, std::string* error) {
     try {
         return JsonValue::parse(text.begin(), text.end());
-    } catch (const JsonValue::parse_error& e) {
+    } catch (const JsonValue::exception& e) {
+        // Not only syntax errors: a number too large for a double ("1e999") is refused here too.
         if (error) *error = e.what();
         return std::nullopt;
     }
