@@ -1,23 +1,9 @@
 #include "app/Options.h"
 
+#include "game/runner/TextParse.h"
+
 #include <charconv>
 #include <cstdio>
-
-namespace {
-
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
-}
-
-bool ParseSize(const std::string& text, int32_t& w, int32_t& h) {
-    auto x = text.find('x');
-    if (x == std::string::npos) return false;
-    return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0;
-}
-
-}  // namespace
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     ParsedOptions r;

@@ -12,6 +12,7 @@
 #include "game/runner/AutoPlayer.h"
 #include "game/runner/RunnerScript.h"
 #include "game/runner/SoakMeter.h"
+#include "game/runner/TextParse.h"
 #include "game/scene/GameplayScene.h"
 #include "game/scene/SceneButtons.h"
 #include "host/Camera.h"
@@ -22,18 +23,6 @@
 #include "host/Screen.h"
 
 namespace {
-
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
-}
-
-bool ParseSize(const std::string& text, int32_t& w, int32_t& h) {
-    auto x = text.find('x');
-    if (x == std::string::npos) return false;
-    return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0;
-}
 
 // Pushes a log sink for the run and pops it however the run ends.
 class LogTo {
