@@ -2,7 +2,9 @@
 
 #include "app/platform/Gl.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -190,6 +192,7 @@ int Frontend::Run() {
 }
 
 bool Frontend::Frame() {
+    const auto start = std::chrono::steady_clock::now();
     platform_->PollEvents([this](const PlatformEvent& e) { HandleEvent(e); });
     if (quit_) return false;
 
@@ -226,8 +229,25 @@ bool Frontend::Frame() {
     for (const auto& path : pendingShots_)
         if (!SaveScreenshot(path)) exitCode_ = 1;
     pendingShots_.clear();
+    if (options_.frameStats) {
+        // GL calls only queue work; finishing it makes the figure the frame's whole cost.
+        glFinish();
+        workMs_.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
     platform_->Present();
-    return !last && !quit_;
+    const bool more = !last && !quit_;
+    if (!more && options_.frameStats) PrintFrameStats();
+    return more;
+}
+
+void Frontend::PrintFrameStats() {
+    if (workMs_.empty()) return;
+    std::vector<float> sorted = workMs_;
+    std::sort(sorted.begin(), sorted.end());
+    const auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * sorted.size()))]; };
+    std::printf("frame-stats: %zu frames at %dx%d, median %.2f ms, p95 %.2f ms\n", sorted.size(), drawableW_, drawableH_,
+                at(0.5), at(0.95));
+    std::fflush(stdout);
 }
 
 void Frontend::PlayScript(double time) {

@@ -107,6 +107,8 @@ private:
     std::chrono::steady_clock::time_point lastFrame_{};
     double scriptTime_ = 0;
     int64_t frame_ = 0;
+    std::vector<float> workMs_;  // with --frame-stats
+    void PrintFrameStats();
 
     int32_t drawableW_ = 0, drawableH_ = 0;
     PixelRect safeArea_{};

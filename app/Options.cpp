@@ -45,6 +45,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.preview = true;
         } else if (a == "--debug-lines") {
             o.debugLines = true;
+        } else if (a == "--frame-stats") {
+            o.frameStats = true;
         } else if (a == "--level" || a == "--wave") {
             int32_t n = 0;
             if (!value(v)) return fail("option " + a + " needs a value");
@@ -87,6 +89,8 @@ const char* OptionsHelp() {
            "  --size WxH          window size (portrait sizes work too), default 1280x720\n"
            "  --fullscreen        start fullscreen (F11 toggles)\n"
            "  --debug-lines       draw the debug line layer\n"
+           "  --frame-stats       at the end, print the median and 95th percentile of the time each\n"
+           "                      frame took to update and draw (the wait for the display left out)\n"
            "  --preview           show the renderer's test scene instead of the game\n"
            "  --screenshot FILE   render offscreen, save the last frame as a PNG and quit\n"
            "  --frames N          run N frames of 1/60 s, then quit (default 60 with --screenshot)\n"

@@ -23,6 +23,8 @@ struct AppOptions {
     bool noSave = false;
     bool fullscreen = false;
     bool debugLines = false;
+    // Print the frames' work times at the end: the same figure on the desktop and in a browser.
+    bool frameStats = false;
     // The renderer's own test scene (every shape, particles, a canvas button) instead of the game.
     bool preview = false;
     // Window size in screen coordinates; portrait sizes (taller than wide) are fine.

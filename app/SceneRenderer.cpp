@@ -199,7 +199,7 @@ void SceneRenderer::Draw(host::Host& host, int32_t width, int32_t height, float 
     instances_ = 0;
     glViewport(0, 0, width, height);
     glClearColor(data_.skyBottom.r, data_.skyBottom.g, data_.skyBottom.b, 1);
-    glClearDepth(1.0);
+    glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const CameraPose& pose = blend_.Update(host::Camera::Main(), dt, data_.cameraBlendSeconds);

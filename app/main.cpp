@@ -52,9 +52,9 @@ int main(int argc, char** argv) {
 
     // Screenshots never need a screen: SDL's offscreen driver gives a real GL context without one.
     if (!o.screenshot.empty() && !EnvSet("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+#if defined(__linux__) && !defined(__ANDROID__)
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     const bool offscreen = driver && std::string(driver) == "offscreen";
-#if defined(__linux__) && !defined(__ANDROID__)
     if (!offscreen && !EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) return NoDisplay(o, "DISPLAY and WAYLAND_DISPLAY are unset");
 #endif
 

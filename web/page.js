@@ -60,8 +60,13 @@
       console.log(text);
     },
     printErr(text) {
-      gk.errors.push(text);
-      console.error(text);
+      // The game's log goes to stderr with its level in front; only errors are errors.
+      if (text.startsWith('[info]')) console.log(text);
+      else if (text.startsWith('[warning]')) console.warn(text);
+      else {
+        gk.errors.push(text);
+        console.error(text);
+      }
     },
     setStatus(text) {
       // The package loader reports "Downloading data... (loaded/total)".
