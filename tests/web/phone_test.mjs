@@ -127,21 +127,31 @@ try {
   // The pistol: the second of the weapon bar's four buttons, then taps over the lanes.
   await tap(cdp, 0.37 * 390, 0.935 * 844);
   check(await waitForEvent(page, 'weapon_equipped', (f) => f.weapon === 'Colt', 10), 'the bar\'s tap equips the pistol');
-  // The rest of the row walks where the knife found the first: taps there, nearest heights first, and
-  // further down as the row comes on (a miss costs no power).
+  // The rest of the row walks where the knife found the first: a finger held there until the pistol
+  // fires (it keeps its own rate of fire), nearest heights first and further down as the row comes on.
   let hit = false;
-  const heights = [0, -15, 15, -30, 30, 45, 60, 75, 90].map((d) => killY + d);
-  for (const until = Date.now() + 90000; !hit && Date.now() < until && !has(await events(page), 'end_screen');)
+  const pistolShots = async () => (await events(page)).filter((e) => e.name === 'shot');
+  const heights = [0, 20, -20, 40, 60, 80].map((d) => killY + d);
+  for (const until = Date.now() + 120000; !hit && Date.now() < until;) {
     for (const y of heights) {
-      for (let x = 30; x <= 360 && !hit; x += 22) {
-        await tap(cdp, x, y);
-        hit = has(await events(page), 'shot', (f) => f.weapon === 'Colt' && f.hit === true);
+      for (let x = 40; x <= 350 && !hit && Date.now() < until; x += 30) {
+        const before = (await pistolShots()).length;
+        await touch(cdp, 'touchStart', x, y);
+        await page.waitForFunction((n) => window.gk.events.filter((e) => e.name === 'shot').length > n, before,
+                                   { timeout: 3000 }).catch(() => {});
+        await touch(cdp, 'touchEnd', x, y);
+        hit = (await pistolShots()).some((f) => f.fields.weapon === 'Colt' && f.fields.hit === true);
       }
       if (hit) break;
     }
+    if (has(await events(page), 'end_screen')) break;
+  }
   const list = await events(page);
-  check(has(list, 'shot', (f) => f.weapon === 'Colt'), 'a tap with the pistol shoots');
-  check(hit, 'a tap on a monster hits it');
+  fs.writeFileSync(path.join(shots, 'events.json'), JSON.stringify(list, null, 1));
+  const story = list.filter((e) => ['monster_killed', 'weapon_equipped', 'shot', 'gate_hit', 'end_screen'].includes(e.name))
+    .slice(-6).map((e) => `${e.t.toFixed(1)} ${e.name} ${JSON.stringify(e.fields)}`).join('; ');
+  check(has(list, 'shot', (f) => f.weapon === 'Colt'), 'a tap with the pistol shoots', story);
+  check(hit, 'a tap on a monster hits it', `knife's row at ${killY}`);
 
   // Turned to landscape: the canvas follows and the whole weapon bar stays inside the view.
   await page.setViewportSize({ width: 844, height: 390 });
@@ -169,6 +179,34 @@ try {
   check(share(land, 0, 0.995, 1, 1, dark) < 0.2, 'the weapon bar is clear of the bottom edge');
   check(share(land, 0.2, 0.72, 0.8, 1, gold) > 0.01, 'the equipped weapon is highlighted in the bar');
 
+  // A tab that loses the focus, or is hidden, pauses: the pause screen dims the view; a tap resumes.
+  const brightness = (img) => {
+    let sum = 0, n = 0;
+    for (let i = 0; i < img.pixels.length; i += 4 * 97) {
+      sum += img.pixels[i] + img.pixels[i + 1] + img.pixels[i + 2];
+      n += 1;
+    }
+    return sum / n;
+  };
+  for (const [how, send] of [
+    ['loses the focus', () => window.dispatchEvent(new Event('blur'))],
+    ['is hidden', () => {
+      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+      delete document.hidden;
+      delete document.visibilityState;
+    }],
+  ]) {
+    const playing = brightness(await shot(page, 'playing.png'));
+    await page.evaluate(send);
+    await page.waitForTimeout(1500);
+    const paused = brightness(await shot(page, 'paused.png'));
+    check(paused < 0.8 * playing, `the game pauses when the tab ${how}`, `brightness ${playing.toFixed(0)} -> ${paused.toFixed(0)}`);
+    await tap(cdp, 422, 195);
+    await page.waitForTimeout(1500);
+  }
+
   // Progress: a start the player picked is saved, and a reload of the plain page comes back to it.
   await page.setViewportSize(phone.viewport);
   const saves = await page.evaluate(() => window.gk.saves);
@@ -180,7 +218,19 @@ try {
     check(await waitForEvent(page, 'wave_prepared', (f) => f.level === 1 && f.wave === 2, 30),
           'after a reload the game goes on from the saved wave', JSON.stringify((await events(page)).find((e) => e.name === 'wave_prepared')));
   }
-  fs.writeFileSync(path.join(shots, 'events.json'), JSON.stringify(await events(page), null, 1));
+  // A browser without WebGL 2 gets a message on the page instead of a blank canvas.
+  const bare = await context.newPage();
+  await bare.addInitScript(() => {
+    const real = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+      return type === 'webgl2' ? null : real.call(this, type, ...rest);
+    };
+  });
+  await bare.goto(url);
+  const said = await bare.evaluate(() => (document.getElementById('message').hidden ? '' : document.getElementById('message').textContent));
+  check(said.includes('WebGL 2') && !(await bare.evaluate(() => !!document.querySelector('script[src="gatekeeper.js"]'))),
+        'without WebGL 2 the page says so and loads nothing more', said.slice(0, 60));
+  await bare.close();
   check(consoleErrors.length === 0, 'no errors on the console', consoleErrors.slice(0, 3).join(' | '));
 } catch (e) {
   check(false, 'the test ran to its end', e.message);
