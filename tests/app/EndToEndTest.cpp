@@ -164,3 +164,14 @@ TEST_F(EndToEndTest, AWaveFromTheHomeScreenToTheEndShowsEachShot) {
               0.5f);
     EXPECT_GT(Share(end, 0.28f, 0.6f, 0.45f, 0.72f, [](Rgb c) { return c.r > 150 && c.g < 110 && c.b < 80; }), 0.3f);
 }
+
+TEST_F(EndToEndTest, FrameStatsGiveOneLineWithEveryFrameCounted) {
+    // The web bench reads this line from both builds to compare them; its shape is the contract.
+    ASSERT_EQ(Run("--frames 12 --frame-stats --size 480x360"), 0);
+    std::ifstream out(dir + "/out.txt");
+    std::string log((std::istreambuf_iterator<char>(out)), {});
+    const auto at = log.find("frame-stats: 12 frames at 480x360, median ");
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_NE(log.find(" ms, p95 ", at), std::string::npos) << log;
+    EXPECT_EQ(log.find("frame-stats:", at + 1), std::string::npos) << log;
+}

@@ -116,7 +116,8 @@ try {
   // run on the wall clock with room to spare.
   let killed = false, killY = 0;
   for (const until = Date.now() + 150000; !killed && Date.now() < until;) {
-    for (let y = 250; y <= 470 && !killed; y += 30) {
+    // Near the gate first: the row is in reach there longest before it strikes.
+    for (let y = 440; y >= 320 && !killed; y -= 30) {
       await swipe(page, cdp, 15, y, 375, y);
       killed = has(await events(page), 'monster_killed');
       killY = y;
@@ -131,7 +132,7 @@ try {
   // fires (it keeps its own rate of fire), nearest heights first and further down as the row comes on.
   let hit = false;
   const pistolShots = async () => (await events(page)).filter((e) => e.name === 'shot');
-  const heights = [0, 20, -20, 40, 60, 80].map((d) => killY + d);
+  const heights = [0, 20, 40, -20].map((d) => killY + d);
   for (const until = Date.now() + 120000; !hit && Date.now() < until;) {
     for (const y of heights) {
       for (let x = 40; x <= 350 && !hit && Date.now() < until; x += 30) {
