@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "app/LeakCheckSupport.h"
 #include "app/Png.h"
 #include "app/PreviewScene.h"
+#include "game/runner/ExitCodes.h"
 #include "game/flow/GameManager.h"
 #include "game/scene/GameplayScene.h"
 #include "game/scene/SceneButtons.h"
@@ -26,6 +28,19 @@
 namespace {
 
 constexpr double kFixedFrame = 1.0 / 60.0;
+// Frames in a row with a fault in them after which the game stops (progress saved) instead of
+// going on broken.
+constexpr int kFaultyFramesToStop = 120;
+
+std::string What(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+    }
+    return "not a standard exception";
+}
 
 std::string ReadText(const std::string& path, bool& ok) {
     std::ifstream in(path, std::ios::binary);
@@ -41,7 +56,7 @@ Frontend::Frontend(AppOptions options) : options_(std::move(options)) {}
 
 Frontend::~Frontend() {
     if (events_) GameEvents::Raised().Unsubscribe(*events_);
-    if (save_ && profile_) save_->WriteIfChanged(progress_);
+    Guard("the last save", [&] { Save(); });
     // GL objects go before their context.
     canvas_.reset();
     text_.reset();
@@ -135,8 +150,8 @@ Frontend::StartResult Frontend::Start(std::string& why) {
     if (sound_.Load(options_.dataDir + "/sounds.json") && options_.frames == 0) sound_.OpenDevice();
 
     host_ = std::make_unique<host::Host>();
-    if (options_.seed) host::Random::InitState(*options_.seed);
     host_->SetRenderCallback([this] { Render(); });
+    if (options_.seed) host::Random::InitState(*options_.seed);
     UpdateLayout();
     if (options_.preview)
         BuildPreviewScene(*host_);
@@ -188,6 +203,13 @@ void Frontend::OnGameEvent(std::string_view event, const host::JsonValue& fields
     if (eventsOut_.is_open()) {
         eventsOut_ << (host_ ? host_->Time() : 0.0) << ' ' << event << ' ' << fields.dump() << '\n';
         eventsOut_.flush();
+        if (!eventsOut_) {
+            // Said once; the game goes on, and the exit code tells the run's caller.
+            host::Log::Error("gatekeeper: the events could not be written to " + options_.events +
+                             " (the disk may be full); no more are written");
+            eventsOut_.close();
+            if (exitCode_ == exit_code::kDone) exitCode_ = exit_code::kWriteFailed;
+        }
     }
     // Progress only moves when a wave is prepared (next, previous); that is when it is worth a write.
     if (event == "wave_prepared") saveDue_ = true;
@@ -215,7 +237,7 @@ int Frontend::Run() {
     int64_t frame = 0;
     while (!quit_) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) HandleEvent(e);
+        while (SDL_PollEvent(&e)) Guard("handling a window event", [&] { HandleEvent(e); });
         if (quit_) break;
 
         const auto now = Clock::now();
@@ -224,10 +246,11 @@ int Frontend::Run() {
         if (options_.frames > 0) real = kFixedFrame;
         frameTimer_.Add(real);
 
+        const uint64_t faultsBefore = Faults();
         if (script_) {
             // Script time is real time of the loop, paused or not, so a script can pause and resume.
             scriptTime += real;
-            PlayScript(scriptTime);
+            Guard("the input script", [&] { PlayScript(scriptTime); });
         }
         painter_->ResetDrawCalls();
         // Before the frame, so the game's pointer rays use the angle the picture is drawn with.
@@ -235,26 +258,54 @@ int Frontend::Run() {
         renderDelta_ = static_cast<float>(std::min(real, PlayControl::maxFrameSeconds));
         const float dt = control_.GameDelta(real);
         if (!control_.Paused() && dt > 0) {
-            if (autoplayer_) autoplayer_->Step();
+            if (autoplayer_) Guard("the built-in player", [&] { autoplayer_->Step(); });
             host_->RunFrame(dt);  // renders from inside the frame, once the state is complete
-            FollowSceneMute();
-            sound_.Update(*host_);
-            if (saveDue_ && save_ && profile_) save_->WriteIfChanged(progress_);
+            Guard("the frame's sound and controls", [&] {
+                FollowSceneMute();
+                sound_.Update(*host_);
+            });
+            if (saveDue_) Guard("saving the progress", [&] { Save(); });
             saveDue_ = false;
         } else {
-            Render();
+            Guard("drawing the paused frame", [&] { Render(); });
         }
         ++frame;
         const bool last = options_.frames > 0 && frame >= options_.frames;
         if (last && !options_.screenshot.empty()) pendingShots_.push_back(options_.screenshot);
         // Read back before the swap: the back buffer's content is undefined after it.
         for (const auto& path : pendingShots_)
-            if (!SaveScreenshot(path)) exitCode_ = 1;
+            if (!SaveScreenshot(path) && exitCode_ == exit_code::kDone) exitCode_ = exit_code::kWriteFailed;
         pendingShots_.clear();
         SDL_GL_SwapWindow(window_);
+        if (Faults() > faultsBefore) {
+            // Whatever the fault broke, what the player earned so far is kept.
+            if (faultyFrames_++ == 0) Guard("saving the progress after a fault", [&] { Save(); });
+            if (faultyFrames_ >= kFaultyFramesToStop) {
+                host::Log::Error("gatekeeper: " + std::to_string(kFaultyFramesToStop) +
+                                 " frames in a row had a fault (see above); the progress is saved and the game stops");
+                break;
+            }
+        } else {
+            faultyFrames_ = 0;
+        }
         if (last) break;
     }
+    if (Faults() > 0 && exitCode_ == exit_code::kDone) exitCode_ = exit_code::kFault;
     return exitCode_;
+}
+
+void Frontend::LogFault(const char* phase, std::exception_ptr error) noexcept {
+    try {
+        host::Log::Error(std::string("gatekeeper: a fault in ") + phase + ": " + What(error));
+    } catch (...) {
+        // Out of memory for the very message: nothing more can be said.
+    }
+}
+
+uint64_t Frontend::Faults() const { return faults_ + (host_ ? host_->Faults() : 0); }
+
+void Frontend::Save() {
+    if (save_ && profile_) save_->WriteIfChanged(progress_);
 }
 
 void Frontend::PlayScript(double time) {

@@ -4,6 +4,7 @@
 // mute, F3 debug overlay, F11 fullscreen).
 #include <SDL.h>
 
+#include <exception>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -39,10 +40,27 @@ public:
     enum class StartResult { Ok, NoDisplay, Failed };
     // Opens the window and the GL context; why says what went wrong otherwise.
     StartResult Start(std::string& why);
-    // Runs until the window closes, the frame count is reached or the script quits; the exit code.
+    // Runs until the window closes, the frame count is reached or the script quits; the exit code
+    // (game/runner/ExitCodes.h): 4 when a screenshot or the events could not be written, 5 when a
+    // fault was caught in play (logged with its phase or object; the game went on).
     int Run();
 
 private:
+    // Runs one phase of the front-end's frame; a fault in it is logged with the phase and counted,
+    // and the game goes on.
+    template <class F>
+    void Guard(const char* phase, F&& fn) noexcept {
+        try {
+            fn();
+        } catch (...) {
+            ++faults_;
+            LogFault(phase, std::current_exception());
+        }
+    }
+    static void LogFault(const char* phase, std::exception_ptr error) noexcept;
+    // The front-end's faults and the host's.
+    uint64_t Faults() const;
+    void Save();
     void HandleEvent(const SDL_Event& e);
     // The screen-space lines of the host's debug line layer, over the scene.
     void DrawScreenDebugLines();
@@ -79,6 +97,8 @@ private:
     bool sdlStarted_ = false;
     bool quit_ = false;
     int exitCode_ = 0;
+    uint64_t faults_ = 0;
+    int faultyFrames_ = 0;  // frames in a row with a fault
 
     std::unique_ptr<host::Host> host_;
     std::unique_ptr<AutoPlayer> autoplayer_;  // with --autoplay
