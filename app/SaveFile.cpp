@@ -180,7 +180,8 @@ void SaveFile::RemoveStaleTemporaries() const {
 bool SaveFile::WriteIfChanged(const ProgressStore& store) {
     if (!saving_) return false;
     host::JsonValue progress = base_;
-    for (const auto& [key, value] : store.Capture().items()) progress[key] = value;
+    const host::JsonValue captured = store.Capture();
+    for (const auto& [key, value] : captured.items()) progress[key] = value;
     if (written_ && *written_ == progress.dump()) return false;
     return Write(progress, store);
 }

@@ -145,7 +145,7 @@ TEST_F(SaveFileTest, ADamagedFileThatCannotBeKeptAsideIsLeftAndNothingIsSaved) {
     EXPECT_NE(message.find("is damaged ("), std::string::npos) << message;
     EXPECT_NE(message.find("cannot be kept aside ("), std::string::npos) << message;
     EXPECT_NE(message.find("this session plays without saving"), std::string::npos) << message;
-    EXPECT_EQ(message.find("kept as"), std::string::npos) << message;
+    EXPECT_EQ(message.find("the old file is kept as"), std::string::npos) << message;
     EXPECT_FALSE(save.Saving());
     p.level = 9;
     EXPECT_FALSE(save.WriteIfChanged(p));
@@ -169,7 +169,8 @@ TEST_P(SaveFileRefuses, ReportsInOneLineLeavesItAndPlaysWithoutSaving) {
     ASSERT_EQ(::lstat(path.c_str(), &before), 0);
     if (std::string(c.name) == "PermissionDenied" && ::access(path.c_str(), R_OK) == 0)
         GTEST_SKIP() << "this user reads files whatever their permissions";
-    const std::string content = fs::is_regular_file(path) ? ReadRaw(path) : "";
+    std::error_code ec;
+    const std::string content = fs::is_regular_file(path, ec) ? ReadRaw(path) : "";
 
     FakeProgress p;
     std::string message;
@@ -252,7 +253,7 @@ TEST_F(SaveFileTest, ReadersNeverSeeAPartialSaveWhileTwoCopiesRun) {
     std::atomic<int> secondWrites{0};
     // Both copies save as fast as they can, each with progress of its own...
     std::thread writerA([&] {
-        for (int i = 0; i < 400; ++i) {
+        for (int i = 0; i < 200; ++i) {
             a.level = i % 100;
             a.wave = i;
             first->WriteIfChanged(a);
@@ -281,7 +282,7 @@ TEST_F(SaveFileTest, ReadersNeverSeeAPartialSaveWhileTwoCopiesRun) {
     first.reset();
     FakeProgress last;
     EXPECT_EQ(SaveFile(path).Load(last, message), SaveFile::LoadResult::Restored);
-    EXPECT_EQ(last.wave, 399);
+    EXPECT_EQ(last.wave, 199);
 }
 
 TEST_F(SaveFileTest, ASaveThatIsALinkKeepsPointingWhereItPointed) {

@@ -188,7 +188,7 @@ TEST_F(LifecycleTest, DeadReferenceInAHandlerIsLoggedWithTheObjectNameAndTheFram
 
     // Another object meeting the same dead reference is reported in its own line.
     auto& second = host.CreateObject("second shooter").Add<Thrower>();
-    second.target = &victim;
+    second.target = t.target;
     host.RunFrame(0.001f);
     host.RunFrame(0.001f);
     ASSERT_EQ(log.Count(LogLevel::Error), 2u);

@@ -80,8 +80,11 @@ TEST(TableConverter, AFailureOnTheLastTableLeavesTheOldSetWhole) {
     const std::string oldLevels = dir.Read(GameDataLoader::LevelFile);
     const std::string oldMonsters = dir.Read(GameDataLoader::MonsterFile);
     // New rows for every table, and a third table that cannot be replaced (a folder stands in its place).
-    WriteRaw(dir, kLevels + "1,3,3,Zombie,1,0,0,None,70\n", kMonsters + "Zombie,2,40,1.3,1.5,7,meele,0.9,7\n",
-             kWeapons + "Colt,2,0,50,0.5\n");
+    auto changed = [](std::string text, const std::string& from, const std::string& to) {
+        return text.replace(text.find(from), from.size(), to);
+    };
+    WriteRaw(dir, kLevels + "1,3,3,Zombie,1,0,0,None,70\n", changed(kMonsters, "Zombie,1,30", "Zombie,1,31"),
+             changed(kWeapons, "Colt,1,0,45", "Colt,1,0,46"));
     std::filesystem::remove(dir.File(GameDataLoader::WeaponFile));
     std::filesystem::create_directories(dir.File(GameDataLoader::WeaponFile) + "/inside");
     std::string err;
