@@ -32,16 +32,6 @@ constexpr double kFixedFrame = 1.0 / 60.0;
 // going on broken.
 constexpr int kFaultyFramesToStop = 120;
 
-std::string What(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-    }
-    return "not a standard exception";
-}
-
 std::string ReadText(const std::string& path, bool& ok) {
     std::ifstream in(path, std::ios::binary);
     ok = static_cast<bool>(in);
@@ -296,7 +286,7 @@ int Frontend::Run() {
 
 void Frontend::LogFault(const char* phase, std::exception_ptr error) noexcept {
     try {
-        host::Log::Error(std::string("gatekeeper: a fault in ") + phase + ": " + What(error));
+        host::Log::Error(std::string("gatekeeper: a fault in ") + phase + ": " + host::Host::ExceptionText(error));
     } catch (...) {
         // Out of memory for the very message: nothing more can be said.
     }

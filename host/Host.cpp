@@ -40,26 +40,25 @@ Host& Host::Current() {
 }
 Host* Host::CurrentOrNull() { return g_current; }
 
-namespace {
-
-std::string What(std::exception_ptr error, bool* dead = nullptr) {
+std::string Host::ExceptionText(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
-    } catch (const DeadReferenceError& e) {
-        if (dead) *dead = true;
-        return e.what();
     } catch (const std::exception& e) {
         return e.what();
     } catch (...) {
     }
-    return "unknown exception";
+    return "not a standard exception";
 }
-
-}  // namespace
 
 void Host::ReportException(const Component* where, std::exception_ptr error) {
     bool dead = false;
-    const std::string what = What(error, &dead);
+    try {
+        std::rethrow_exception(error);
+    } catch (const DeadReferenceError&) {
+        dead = true;
+    } catch (...) {
+    }
+    const std::string what = ExceptionText(error);
     const std::string text = where && where->Attached()
                                  ? "Exception in " + TypeName(typeid(*where)) + " on \"" + where->Name() + "\": " + what
                                  : "Exception: " + what;
@@ -84,7 +83,7 @@ void Host::GuardStep(const char* step, const System* system, F&& fn) {
     } catch (...) {
         ++faults_;
         const std::string who = system ? " of " + TypeName(typeid(*system)) : "";
-        Log::Error(std::string("Exception in ") + step + who + ": " + What(std::current_exception()));
+        Log::Error(std::string("Exception in ") + step + who + ": " + ExceptionText(std::current_exception()));
     }
 }
 

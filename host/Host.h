@@ -148,6 +148,8 @@ public:
     // reference met again from the same component (a handler touching it every frame) is counted
     // but logged only the first time.
     static void ReportException(const Component* where, std::exception_ptr error);
+    // The message of a caught exception, for those that log faults of their own.
+    static std::string ExceptionText(std::exception_ptr error);
     // Faults (exceptions) caught and logged by this host so far, repeats included: a run that had
     // any can say so in its exit code.
     uint64_t Faults() const { return faults_; }

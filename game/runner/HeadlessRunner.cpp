@@ -110,16 +110,6 @@ ParsedRunnerOptions ParseRunnerOptions(const std::vector<std::string>& args) {
 
 namespace {
 
-std::string What(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-    }
-    return "unknown exception";
-}
-
 std::string EventsName(const RunnerOptions& options) {
     return options.events == "-" ? "standard output" : options.events;
 }
@@ -133,7 +123,7 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& events, std:
     try {
         return RunLogged(options, events, log, phase);
     } catch (...) {
-        log << "gatekeeper --headless: a fault " << phase << ": " << What(std::current_exception())
+        log << "gatekeeper --headless: a fault " << phase << ": " << host::Host::ExceptionText(std::current_exception())
             << "; the run stops\n";
         return exit_code::kFault;
     }
