@@ -1,6 +1,5 @@
 #include "app/SaveFile.h"
 
-#include <SDL.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -16,14 +15,6 @@ const char* const kNoSaving = "this session plays without saving";
 std::string Lead(const std::string& path) { return "gatekeeper: the save file " + path; }
 
 }  // namespace
-
-std::string SaveFile::DefaultPath() {
-    char* dir = SDL_GetPrefPath("Kestrel", "Gatekeeper");
-    if (!dir) return {};
-    std::string path = std::string(dir) + "progress.json";
-    SDL_free(dir);
-    return path;
-}
 
 std::optional<host::JsonValue> SaveFile::Decode(std::string_view text, const ProgressStore& store, std::string& why,
                                                 bool& newer) {

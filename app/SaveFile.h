@@ -37,8 +37,8 @@ public:
 class SaveFile {
 public:
     explicit SaveFile(std::string path) : path_(std::move(path)) {}
-    // <user data folder>/progress.json, empty when the platform gives no such folder.
-    static std::string DefaultPath();
+    // The file's name in the platform's save folder.
+    static constexpr const char* kFileName = "progress.json";
 
     enum class LoadResult {
         Restored,  // the saved progress is back

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,18 +51,19 @@ int RunWindow(const AppOptions& o) {
     if (!Offscreen() && !EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY"))
         return WithoutWindow(o, "DISPLAY and WAYLAND_DISPLAY are unset");
 #endif
+    // On the heap: in a browser Run() hands the frames to the page and never comes back here, so
+    // nothing on this stack may be needed after it.
+    auto frontend = std::make_unique<Frontend>(o);
     std::string why;
-    {
-        Frontend frontend(o);
-        switch (frontend.Start(why)) {
-            case Frontend::StartResult::Ok: return frontend.Run();
-            case Frontend::StartResult::Failed:
-                std::fprintf(stderr, "gatekeeper: %s\n", why.c_str());
-                return exit_code::kBadInput;
-            case Frontend::StartResult::NoDisplay: break;
-        }
+    switch (frontend->Start(why)) {
+        case Frontend::StartResult::Ok: return frontend->Run();
+        case Frontend::StartResult::Failed:
+            std::fprintf(stderr, "gatekeeper: %s\n", why.c_str());
+            return exit_code::kBadInput;
+        case Frontend::StartResult::NoDisplay: break;
     }
-    // The refused window's SDL is shut down (the front-end is gone) before anything else starts.
+    // The refused window's platform is shut down before anything else starts.
+    frontend.reset();
     return WithoutWindow(o, why);
 }
 
