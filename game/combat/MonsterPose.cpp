@@ -122,18 +122,27 @@ void MonsterPose::OnLateUpdate() {
 
     const host::Material* skinMat = skin ? &skin->material : nullptr;
     const host::Color tint = skinMat ? skinMat->color : host::Color{};
-    const bool recolour = !(tint == lastTint_) || flash != lastFlash_;
+    // Everything is handed its pose and colour when the state or the colour changes and while a death
+    // plays; in between only the parts that move in this state are touched.
+    const bool refresh = !settled_ || !(tint == lastTint_) || flash != lastFlash_;
     lastTint_ = tint;
     lastFlash_ = flash;
-    const bool staticSettled = settled_;
     settled_ = !dead || deathK >= 1.0f;
     for (auto& part : parts) {
-        auto* tr = part.transform.Get();
+        bool moves = false;
+        if (!dead) {
+            switch (part.swing) {
+                case Swing::Leg: moves = walking; break;
+                case Swing::Arm:
+                case Swing::Head: moves = walking || attacking; break;
+                case Swing::Wing:
+                case Swing::Tail: moves = true; break;
+                case Swing::None: break;
+            }
+        }
         const bool restChanged = !(part.cachedRest == part.restEuler);
-        // A part that never moves needs nothing while its pose and colour hold.
-        const bool still = part.swing == Swing::None || dead;
-        if (still && staticSettled && !recolour && !restChanged) continue;
-        if (tr) {
+        if (!moves && !refresh && !restChanged) continue;
+        if (auto* tr = part.transform.Get()) {
             if (restChanged) {
                 const host::Vec3& e = part.restEuler;
                 part.cachedRest = e;
@@ -146,7 +155,7 @@ void MonsterPose::OnLateUpdate() {
             // transform takes as unchanged.
             const float side = part.phase > 0.5f ? kPi : 0.0f;
             float x = 0, y = 0, z = 0;
-            if (!dead) {
+            if (moves) {
                 switch (part.swing) {
                     case Swing::Leg:
                         if (walking) x = mo.legSwing * std::sin(stride + side);
@@ -185,6 +194,7 @@ void MonsterPose::OnLateUpdate() {
             else
                 tr->SetLocalRotation(part.rest);
         }
+        if (!refresh) continue;
         if (auto* r = part.renderer.Get()) {
             const host::Color c = Tinted(part.color, tint, flash);
             if (!(r->material.color == c)) r->material.color = c;

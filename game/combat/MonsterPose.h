@@ -88,8 +88,8 @@ private:
     double stateBegan_ = 0;
     uint32_t seenHits_ = 0;
     double hitAt_ = -1e9;
-    // The last tint handed to the parts: parts that never move are left alone while it holds.
+    // The last tint handed to the parts: parts that do not move are left alone while it holds.
     host::Color lastTint_{-1, -1, -1, -1};
     float lastFlash_ = -1;
-    bool settled_ = false;  // the static parts hold their pose for the current state
+    bool settled_ = false;  // every part holds its pose and colour for the current state
 };
