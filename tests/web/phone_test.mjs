@@ -116,8 +116,7 @@ try {
   // run on the wall clock with room to spare.
   let killed = false, killY = 0;
   for (const until = Date.now() + 150000; !killed && Date.now() < until;) {
-    // Near the gate first: the row is in reach there longest before it strikes.
-    for (let y = 440; y >= 320 && !killed; y -= 30) {
+    for (let y = 250; y <= 470 && !killed; y += 30) {
       await swipe(page, cdp, 15, y, 375, y);
       killed = has(await events(page), 'monster_killed');
       killY = y;
