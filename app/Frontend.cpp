@@ -14,6 +14,7 @@
 #include "app/PreviewScene.h"
 #include "game/runner/ExitCodes.h"
 #include "game/flow/GameManager.h"
+#include "game/runner/ScenePoints.h"
 #include "game/scene/GameplayScene.h"
 #include "game/scene/SceneButtons.h"
 #include "host/DebugLines.h"
@@ -123,6 +124,11 @@ Frontend::StartResult Frontend::Start(std::string& why) {
         BuildPreviewScene(*host_);
     else if (!LoadGame(why))
         return StartResult::Failed;
+    platform_->ServeScenePoints([this] {
+        std::string text;
+        if (host_) Guard("reading the scene's aim points", [&] { text = ScenePoints(*host_).dump(); });
+        return text;
+    });
     return StartResult::Ok;
 }
 
@@ -211,7 +217,10 @@ bool Frontend::Frame() {
     const auto now = std::chrono::steady_clock::now();
     double real = std::chrono::duration<double>(now - lastFrame_).count();
     lastFrame_ = now;
-    if (options_.frames > 0) real = kFixedFrame;
+    if (options_.fixedStep > 0)
+        real = options_.fixedStep;
+    else if (options_.frames > 0)
+        real = kFixedFrame;
     frameTimer_.Add(real);
 
     const uint64_t faultsBefore = Faults();

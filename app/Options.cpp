@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     ParsedOptions r;
@@ -71,6 +72,16 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!ParseNumber(v, o.frames) || o.frames < 1)
                 return fail("option --frames needs a number from 1, got '" + v + "'");
             windowOnly();
+        } else if (a == "--fixed-step") {
+            if (!value(v)) return fail("option --fixed-step needs a value");
+            // strtod, not from_chars: not every standard library here reads floating point with it.
+            char* end = nullptr;
+            const double step = std::strtod(v.c_str(), &end);
+            if (v.empty() || end != v.c_str() + v.size() || !(step >= AppOptions::kMinFixedStep) ||
+                !(step <= AppOptions::kMaxFixedStep))
+                return fail("option --fixed-step needs seconds from 0.001 to 0.1, got '" + v + "'");
+            o.fixedStep = step;
+            windowOnly();
         } else if (a == "--size") {
             if (!value(v)) return fail("option --size needs a value");
             if (!ParseSize(v, o.width, o.height)) return fail("option --size needs WIDTHxHEIGHT, got '" + v + "'");
@@ -105,6 +116,8 @@ const char* OptionsHelp() {
            "  --preview           show the renderer's test scene instead of the game\n"
            "  --screenshot FILE   render offscreen, save the last frame as a PNG and quit\n"
            "  --frames N          run N frames of 1/60 s, then quit (default 60 with --screenshot)\n"
+           "  --fixed-step S      every frame advances the game S seconds (0.001 to 0.1), however\n"
+           "                      long it took: a slow machine slows the game instead of skipping\n"
            "  --script FILE       play timed input lines: at <s> tap|press|move X Y, release,\n"
            "                      drag X1 Y1 X2 Y2 <s>, key <name>, button <name>, screenshot FILE\n"
            "                      (pixels, y up)\n"

@@ -35,6 +35,11 @@ struct AppOptions {
     // Frames to run before quitting (0 = until the window closes). Frames in this mode advance a
     // fixed 1/60 s each, so a run is the same every time.
     int32_t frames = 0;
+    // Game seconds each frame advances however long it took (0: the real time, as a player has it).
+    // A slow renderer, such as a browser test's software GL, then slows the game with it instead of
+    // letting the game run ahead of whoever is playing.
+    double fixedStep = 0;
+    static constexpr double kMinFixedStep = 0.001, kMaxFixedStep = 0.1;
     // Timed input lines played into the window ("at <seconds> <action> ...").
     std::string script;
     std::string events;  // the game's events, one "<seconds> <name> <fields>" line each

@@ -32,13 +32,30 @@
   }
 
   // Options from the address: ?seed=3&level=2 and so on. Only the ones that mean something in a page.
-  const allowed = { seed: true, level: true, wave: true, frames: true };
+  const allowed = { seed: true, level: true, wave: true, frames: true, 'fixed-step': true };
   const flags = { autoplay: true, 'no-save': true, 'hand-cursor': true, 'frame-stats': true };
   const args = [];
   for (const [key, value] of new URLSearchParams(location.search)) {
     if (allowed[key]) args.push('--' + key, value);
     else if (flags[key]) args.push('--' + key);
   }
+
+  // Where to aim, from the game's own state, in the page's CSS pixels (what touches and clicks use):
+  // {frame, time, monsters: [{x, y}] nearest the gate first, buttons: {name: {x, y, w, h}}}, or null
+  // before the game runs.
+  gk.scenePoints = function () {
+    if (!window.Module || !Module._gk_scene_points || !Module.gkLoopStarted) return null;
+    const raw = JSON.parse(Module.UTF8ToString(Module._gk_scene_points()));
+    if (!raw.monsters) return null;
+    // The game measures drawable pixels from the bottom edge.
+    const box = canvas.getBoundingClientRect();
+    const kx = box.width / canvas.width, ky = box.height / canvas.height;
+    const point = (p) => ({ x: box.left + p.x * kx, y: box.top + (canvas.height - p.y) * ky });
+    const buttons = {};
+    for (const [name, r] of Object.entries(raw.buttons))
+      buttons[name] = { x: box.left + r.x * kx, y: box.top + (canvas.height - r.y - r.h) * ky, w: r.w * kx, h: r.h * ky };
+    return { frame: raw.frame, time: raw.time, monsters: raw.monsters.map(point), buttons: buttons };
+  };
 
   // Browsers let sound start only from a user gesture: the first tap, click or key resumes it.
   function unlockAudio() {

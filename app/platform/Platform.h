@@ -87,6 +87,9 @@ public:
     virtual void RunLoop(std::function<bool()> frame) = 0;
     // Lets the page or the shell know about a game event (the web page keeps a timeline of them).
     virtual void GameEvent(const std::string& /*line*/) {}
+    // Where a driver outside the game (the browser test) should aim, as JSON, asked for whenever it
+    // wants them; a platform without such a driver ignores it.
+    virtual void ServeScenePoints(std::function<std::string()> /*points*/) {}
 };
 
 // The back-end this build was made with.

@@ -4,13 +4,13 @@
 
 #include "game/combat/BonusItem.h"
 #include "game/combat/Monster.h"
-#include "game/combat/PathHit.h"
 #include "game/combat/weapons/FlamegGun.h"
 #include "game/combat/weapons/WeaponBarAccess.h"
 #include "game/combat/weapons/WeaponButtonNames.h"
 #include "game/combat/weapons/WeaponController.h"
 #include "game/flow/GameController.h"
 #include "game/flow/GameManager.h"
+#include "game/runner/ScenePoints.h"
 #include "game/scene/SceneButtons.h"
 #include "host/Camera.h"
 #include "host/Pointer.h"
@@ -156,13 +156,7 @@ void AutoPlayer::PlayWave() {
         Lift();
         return;
     }
-    // The middle of a hit box: a bat flies well above the ground.
-    host::Vec3 at = target->GetTransform().Position() + host::Vec3(0.0f, 1.0f, 0.0f);
-    for (auto& box : target->pathhits)
-        if (box && box->collider) {
-            at = box->collider->WorldBounds().Center();
-            break;
-        }
+    host::Vec3 at = MonsterAimPoint(*target);
     switch (weapons->weaponCurrent) {
         case WeaponType::Army_Knife:
             at.z += sweep_;

@@ -1,5 +1,7 @@
 #include "game/scene/SceneButtons.h"
 
+#include "host/UIRect.h"
+
 void SceneButtons::Add(std::string name, host::SceneObject* button, std::function<void()> press) {
     Entry e{std::move(name), button, nullptr, std::move(press)};
     for (auto& old : entries_)
@@ -55,4 +57,13 @@ std::vector<std::string> SceneButtons::Names() const {
     std::vector<std::string> out;
     for (auto& e : entries_) out.push_back(e.name);
     return out;
+}
+
+std::optional<host::Rect> SceneButtons::PixelRect(std::string_view name) const {
+    const Entry* e = Find(name);
+    if (!e || !Available(name)) return std::nullopt;
+    const host::SceneObject* o = e->object.Get();
+    const host::UIRect* rect = o ? o->Get<host::UIRect>() : nullptr;
+    if (!rect) return std::nullopt;
+    return rect->PixelRect();
 }

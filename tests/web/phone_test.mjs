@@ -9,9 +9,13 @@ import path from 'node:path';
 import { launch, phone, readPng, serveBuild } from './browser.mjs';
 
 const root = process.argv[2] || 'build/web';
+// Each frame advances the game a fixed step, however long the software renderer took to draw it: the
+// game moves on only as fast as the browser draws, never ahead of the taps.
+const play = '?seed=3&fixed-step=0.04';
 const shots = path.join(path.dirname(path.resolve(root)), 'web-test');
 fs.mkdirSync(shots, { recursive: true });
 
+const began = Date.now();
 let failures = 0;
 function check(ok, what, detail = '') {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ' (' + detail + ')' : ''}`);
@@ -21,32 +25,47 @@ function check(ok, what, detail = '') {
 
 const events = (page) => page.evaluate(() => window.gk.events);
 const has = (list, name, pred = () => true) => list.some((e) => e.name === name && pred(e.fields || {}));
+// The game's own account of where things are, in CSS pixels (web/page.js).
+const points = (page) => page.evaluate(() => window.gk.scenePoints());
 
 // Waits until the timeline holds the event, or the time runs out (software rendering is slow).
 async function waitForEvent(page, name, pred = () => true, seconds = 60) {
   const until = Date.now() + seconds * 1000;
   while (Date.now() < until) {
     if (has(await events(page), name, pred)) return true;
-    await page.waitForTimeout(200);
+    await page.waitForTimeout(100);
   }
   return false;
+}
+
+// Until the game has drawn another frame, so it has seen every input given before: the game's loop
+// and this both run on the browser's animation frames, and the second of two comes after a game frame
+// whichever of the two ran first.
+const nextFrame = (page) => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+async function frames(page, n) {
+  for (let i = 0; i < n; ++i) await nextFrame(page);
+}
+
+// Until the game's clock reaches the time (it runs a fixed step per frame, so this counts frames).
+async function gameTime(page, seconds, timeout = 120000) {
+  await page.waitForFunction((t) => { const p = window.gk.scenePoints(); return p && p.time >= t; }, seconds, { timeout });
 }
 
 // Touches through the browser's own input pipeline, as a finger on a phone makes them.
 async function touch(cdp, type, x, y) {
   await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
 }
-async function tap(cdp, x, y) {
+// A finger on the glass for a frame: long enough for the game to see it down, as any real tap is.
+async function tap(page, cdp, x, y) {
   await touch(cdp, 'touchStart', x, y);
+  await nextFrame(page);
   await touch(cdp, 'touchEnd', x, y);
 }
-async function swipe(page, cdp, x1, y1, x2, y2, steps = 12) {
-  await touch(cdp, 'touchStart', x1, y1);
-  for (let i = 1; i <= steps; ++i) {
-    await touch(cdp, 'touchMove', x1 + ((x2 - x1) * i) / steps, y1 + ((y2 - y1) * i) / steps);
-    await page.waitForTimeout(25);
-  }
-  await touch(cdp, 'touchEnd', x2, y2);
+const middle = (r) => [r.x + r.w / 2, r.y + r.h / 2];
+// The monster nearest the gate, where the game has it now.
+async function target(page) {
+  const p = await points(page);
+  return p && p.monsters.length ? p.monsters[0] : null;
 }
 
 // Shares of pixels matching a test in a box given as fractions of the image.
@@ -85,7 +104,7 @@ page.on('console', (m) => {
 page.on('pageerror', (e) => consoleErrors.push(String(e)));
 try {
   const cdp = await context.newCDPSession(page);
-  if (!(await loaded(page, url + '?seed=3'))) throw new Error('the game did not start');
+  if (!(await loaded(page, url + play))) throw new Error('the game did not start');
   const size = await page.evaluate(() => [innerWidth, innerHeight, devicePixelRatio, document.getElementById('canvas').width]);
   check(size[0] === 390 && size[1] === 844 && size[2] === 3 && size[3] === 1170, 'a phone-sized page drawn at full resolution',
         size.join(' '));
@@ -93,9 +112,9 @@ try {
                                                getComputedStyle(document.body).userSelect].join(' '));
   check(noScroll === 'hidden none none', 'the page neither scrolls, pans, zooms nor selects', noScroll);
 
-  // Home: the title's gold in the upper middle.
+  // Home: the title's gold in the upper middle, once its entrance is over.
   check(await waitForEvent(page, 'wave_prepared', () => true, 30), 'the home screen is up with the first wave prepared');
-  await page.waitForTimeout(1000);
+  await gameTime(page, 1.0);
   const home = await shot(page, 'home.png');
   check(share(home, 0.05, 0.25, 0.95, 0.5, (r, g, b) => r > 200 && g > 160 && b < 130) > 0.03, 'the title shows on the home screen');
 
@@ -104,80 +123,86 @@ try {
   await page.evaluate(() => window.Module.gkAudio && window.Module.gkAudio.suspend());
   const before = await audioState();
   check(before === 'suspended', 'the sound waits for a tap', before);
-  await tap(cdp, 195, 540);
+  const playButton = (await points(page)).buttons.play;
+  if (!check(!!playButton, 'the home screen shows its play button')) throw new Error('nothing to tap to play');
+  await tap(page, cdp, ...middle(playButton));
   check(await waitForEvent(page, 'play_started', () => true, 20), 'a tap plays');
   await page.waitForFunction(() => window.Module.gkAudio && window.Module.gkAudio.state === 'running', null, { timeout: 5000 }).catch(() => {});
   const after = await audioState();
   check(after === 'running', 'the first tap unlocked the sound', after);
 
-  // The knife: swipes across the lanes at the heights the first row walks through, until one falls.
+  // The knife: a finger across the row through the monster nearest the gate, one point a frame so
+  // the knife sees each of them, there and back until it falls. The points follow the monster as it
+  // walks, so a pass always crosses it.
   check(await waitForEvent(page, 'row_released', (f) => f.row === 0, 60), 'the first row walks');
-  // Software rendering draws few frames a second, and the game's clock slows with them: the loops
-  // run on the wall clock with room to spare.
-  let killed = false, killY = 0;
-  for (const until = Date.now() + 150000; !killed && Date.now() < until;) {
-    for (let y = 250; y <= 470 && !killed; y += 30) {
-      await swipe(page, cdp, 15, y, 375, y);
-      killed = has(await events(page), 'monster_killed');
-      killY = y;
+  let killed = false, passes = 0;
+  for (; !killed && passes < 8; ++passes) {
+    const reach = [-90, -60, -30, 0, 30, 60, 90].map((d) => (passes % 2 ? -d : d));
+    let m = await target(page);
+    if (!m) break;
+    await touch(cdp, 'touchStart', m.x + reach[0], m.y);
+    for (const d of reach) {
+      m = (await target(page)) || m;
+      await touch(cdp, 'touchMove', m.x + d, m.y);
+      await nextFrame(page);
     }
+    await touch(cdp, 'touchEnd', m.x + reach[reach.length - 1], m.y);
+    await nextFrame(page);
+    killed = has(await events(page), 'monster_killed');
   }
-  check(killed || (await waitForEvent(page, 'monster_killed', () => true, 3)), 'a knife swipe across a row kills a monster');
+  check(killed, 'a knife swipe across a row kills a monster', `${passes} passes`);
 
-  // The pistol: the second of the weapon bar's four buttons, then taps over the lanes.
-  await tap(cdp, 0.37 * 390, 0.935 * 844);
+  // The pistol: the weapon bar's button for it, where the game has laid it out, then a tap on the
+  // monster nearest the gate.
+  const pistolButton = (await points(page)).buttons.pistol;
+  if (!check(!!pistolButton, 'the weapon bar shows the pistol\'s button')) throw new Error('no pistol to take');
+  await tap(page, cdp, ...middle(pistolButton));
   check(await waitForEvent(page, 'weapon_equipped', (f) => f.weapon === 'Colt', 10), 'the bar\'s tap equips the pistol');
-  // The rest of the row walks where the knife found the first: a finger held there until the pistol
-  // fires (it keeps its own rate of fire), nearest heights first and further down as the row comes on.
-  let hit = false;
-  const pistolShots = async () => (await events(page)).filter((e) => e.name === 'shot');
-  const heights = [0, 20, 40, -20].map((d) => killY + d);
-  for (const until = Date.now() + 120000; !hit && Date.now() < until;) {
-    for (const y of heights) {
-      for (let x = 40; x <= 350 && !hit && Date.now() < until; x += 30) {
-        const before = (await pistolShots()).length;
-        await touch(cdp, 'touchStart', x, y);
-        await page.waitForFunction((n) => window.gk.events.filter((e) => e.name === 'shot').length > n, before,
-                                   { timeout: 3000 }).catch(() => {});
-        await touch(cdp, 'touchEnd', x, y);
-        hit = (await pistolShots()).some((f) => f.fields.weapon === 'Colt' && f.fields.hit === true);
-      }
-      if (hit) break;
-    }
-    if (has(await events(page), 'end_screen')) break;
+  const pistolShots = async () => (await events(page)).filter((e) => e.name === 'shot' && e.fields.weapon === 'Colt');
+  // A second try only if the first tap's shot went wide (the monster stepped out from under it).
+  for (let tries = 0; tries < 3 && !(await pistolShots()).some((e) => e.fields.hit === true); ++tries) {
+    const m = await target(page);
+    if (!m) break;
+    const fired = (await pistolShots()).length;
+    await tap(page, cdp, m.x, m.y);
+    await page.waitForFunction((n) => window.gk.events.filter((e) => e.name === 'shot' && e.fields.weapon === 'Colt').length > n, fired,
+                               { timeout: 10000 }).catch(() => {});
   }
   const list = await events(page);
   fs.writeFileSync(path.join(shots, 'events.json'), JSON.stringify(list, null, 1));
   const story = list.filter((e) => ['monster_killed', 'weapon_equipped', 'shot', 'gate_hit', 'end_screen'].includes(e.name))
-    .slice(-6).map((e) => `${e.t.toFixed(1)} ${e.name} ${JSON.stringify(e.fields)}`).join('; ');
+    .slice(-6).map((e) => `${e.t.toFixed(2)} ${e.name} ${JSON.stringify(e.fields)}`).join('; ');
   check(has(list, 'shot', (f) => f.weapon === 'Colt'), 'a tap with the pistol shoots', story);
-  check(hit, 'a tap on a monster hits it', `knife's row at ${killY}`);
+  check(has(list, 'shot', (f) => f.weapon === 'Colt' && f.hit === true), 'a tap on a monster hits it', story);
 
-  // Turned to landscape: the canvas follows and the whole weapon bar stays inside the view.
+  // Turned to landscape, the wave still on: the canvas follows and the whole weapon bar stays inside
+  // the view, both where the game lays it out and in the picture drawn there.
   await page.setViewportSize({ width: 844, height: 390 });
   await page.waitForFunction(() => document.getElementById('canvas').width === 2532, null, { timeout: 10000 }).catch(() => {});
-  await page.waitForTimeout(1500);
+  // A frame to lay the screens out for the new size, one more to draw them.
+  await frames(page, 3);
+  const landPoints = await points(page);
   const land = await shot(page, 'landscape.png');
+  check(!has(await events(page), 'end_screen'), 'the wave is still on when the phone turns', story);
   check(land.width === 2532 && land.height === 1170, 'the landscape screenshot is the full view', `${land.width}x${land.height}`);
-  // The bar's dark buttons (and the pistol's gold highlight) in the bottom band: present, wide, and
-  // clear of the view's left, right and bottom edges.
+  const bar = ['knife', 'pistol', 'minigun', 'flamethrower'].map((name) => [name, landPoints.buttons[name]]);
+  const missing = bar.filter(([, r]) => !r).map(([name]) => name);
+  check(missing.length === 0, 'the weapon bar shows all four buttons', missing.join(' '));
+  const inView = (r) => r.x >= 0 && r.y >= 0 && r.x + r.w <= 844 && r.y + r.h <= 390;
+  const outside = bar.filter(([, r]) => r && !inView(r)).map(([name, r]) => `${name} ${[r.x, r.y, r.w, r.h].map(Math.round)}`);
+  check(missing.length === 0 && outside.length === 0, 'the weapon bar is laid out inside the view', outside.join('; '));
+  // In the picture: each button's box (in screenshot pixels) is mostly the bar's dark button face or,
+  // for the pistol, its gold highlight, not the field behind.
   const dark = (r, g, b) => Math.max(r, g, b) < 70;
   const gold = (r, g, b) => r > 130 && r > b + 60 && g > 90;
-  const columns = [];
-  for (let x = 0; x < land.width; ++x) {
-    let n = 0;
-    for (let y = Math.floor(0.72 * land.height); y < land.height; ++y) {
-      const i = (y * land.width + x) * 4;
-      if (dark(land.pixels[i], land.pixels[i + 1], land.pixels[i + 2]) || gold(land.pixels[i], land.pixels[i + 1], land.pixels[i + 2])) n += 1;
-    }
-    columns.push(n / (0.28 * land.height));
+  const inPicture = (r) => [r.x / 844, r.y / 390, (r.x + r.w) / 844, (r.y + r.h) / 390];
+  for (const [name, r] of bar) {
+    if (!r || !inView(r)) continue;
+    const face = share(land, ...inPicture(r), (red, g, b) => dark(red, g, b) || gold(red, g, b));
+    check(face > 0.4, `the ${name} button is drawn where it is laid out`, `${(100 * face).toFixed(0)}% of its box`);
   }
-  const barCols = columns.map((v, x) => (v > 0.35 ? x : -1)).filter((x) => x >= 0);
-  const left = barCols.length ? barCols[0] : -1, right = barCols.length ? barCols[barCols.length - 1] : -1;
-  check(barCols.length > 0.25 * land.width, 'the weapon bar shows along the bottom', `${barCols.length} columns`);
-  check(left > 0.01 * land.width && right < 0.99 * land.width, 'the weapon bar is clear of the left and right edges', `${left}..${right}`);
-  check(share(land, 0, 0.995, 1, 1, dark) < 0.2, 'the weapon bar is clear of the bottom edge');
-  check(share(land, 0.2, 0.72, 0.8, 1, gold) > 0.01, 'the equipped weapon is highlighted in the bar');
+  const pistolBox = landPoints.buttons.pistol;
+  check(pistolBox && share(land, ...inPicture(pistolBox), gold) > 0.05, 'the equipped weapon is highlighted in the bar');
 
   // A tab that loses the focus, or is hidden, pauses: the pause screen dims the view; a tap resumes.
   const brightness = (img) => {
@@ -203,18 +228,21 @@ try {
     await page.waitForTimeout(1500);
     const paused = brightness(await shot(page, 'paused.png'));
     check(paused < 0.8 * playing, `the game pauses when the tab ${how}`, `brightness ${playing.toFixed(0)} -> ${paused.toFixed(0)}`);
-    await tap(cdp, 422, 195);
+    await tap(page, cdp, 422, 195);
     await page.waitForTimeout(1500);
   }
 
   // Progress: a start the player picked is saved, and a reload of the plain page comes back to it.
   await page.setViewportSize(phone.viewport);
   const saves = await page.evaluate(() => window.gk.saves);
-  if (await loaded(page, url + '?seed=3&wave=2')) {
+  if (await loaded(page, url + play + '&wave=2')) {
     await page.waitForFunction(() => window.gk.saves > 0, null, { timeout: 20000 }).catch(() => {});
     check(await page.evaluate(() => window.gk.saves > 0), 'the progress is stored in the browser', `${saves} before`);
+    // Reloaded without the wave in the address: only the saved progress can say wave 2.
+    await page.evaluate((plain) => history.replaceState(null, '', plain), play);
     await page.reload();
     await page.waitForFunction(() => window.gk && window.gk.firstFrameMs !== null, null, { timeout: 120000 });
+    check(!(await page.evaluate(() => location.search)).includes('wave'), 'the reloaded page names no wave');
     check(await waitForEvent(page, 'wave_prepared', (f) => f.level === 1 && f.wave === 2, 30),
           'after a reload the game goes on from the saved wave', JSON.stringify((await events(page)).find((e) => e.name === 'wave_prepared')));
   }
@@ -238,5 +266,6 @@ try {
   await close();
   server.close();
 }
-console.log(failures ? `browser test: ${failures} failed (screenshots in ${shots})` : 'browser test: all passed');
+const took = `${((Date.now() - began) / 1000).toFixed(0)} s`;
+console.log(failures ? `browser test: ${failures} failed in ${took} (screenshots in ${shots})` : `browser test: all passed in ${took}`);
 process.exit(failures ? 1 : 0);

@@ -13,6 +13,7 @@ constexpr const char* kSaveFolder = "/save/";
 AudioOut::Fill gFill = nullptr;
 void* gFillUser = nullptr;
 std::vector<float> gAudioBuffer;
+std::function<std::string()> gScenePoints;
 
 // clang-format off
 EM_JS(int, gk_audio_open, (int sampleRate), {
@@ -148,6 +149,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE float* gk_audio_fill(int frames) {
     return gAudioBuffer.data();
 }
 
+// The page's window.gk.scenePoints() reads the scene's aim points through this; the text lives until
+// the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* gk_scene_points() {
+    static std::string text;
+    text = gScenePoints ? gScenePoints() : std::string();
+    if (text.empty()) text = "{}";
+    return text.c_str();
+}
+
 std::unique_ptr<Platform> MakePlatform() { return std::make_unique<WebPlatform>(); }
 
 bool WebAudio::Open(int32_t sampleRate, Fill fill, void* user, std::string& why) {
@@ -166,6 +176,7 @@ bool WebAudio::Open(int32_t sampleRate, Fill fill, void* user, std::string& why)
 
 WebPlatform::~WebPlatform() {
     gFill = nullptr;
+    gScenePoints = nullptr;
     emscripten_html5_remove_all_event_listeners();
     if (gl_) emscripten_webgl_destroy_context(gl_);
 }
@@ -262,6 +273,8 @@ std::string WebPlatform::SaveFolder() { return kSaveFolder; }
 void WebPlatform::SaveWritten() { gk_sync_save(); }
 
 void WebPlatform::GameEvent(const std::string& line) { gk_game_event(line.c_str()); }
+
+void WebPlatform::ServeScenePoints(std::function<std::string()> points) { gScenePoints = std::move(points); }
 
 void WebPlatform::RunLoop(std::function<bool()> frame) {
     frame_ = std::move(frame);

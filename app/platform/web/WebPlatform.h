@@ -33,6 +33,7 @@ public:
     void SaveWritten() override;
     void RunLoop(std::function<bool()> frame) override;
     void GameEvent(const std::string& line) override;
+    void ServeScenePoints(std::function<std::string()> points) override;
 
     // Called from the page's event callbacks.
     void Push(const PlatformEvent& e) { queue_.push_back(e); }
