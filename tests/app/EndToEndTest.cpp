@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/Png.h"
@@ -109,6 +110,21 @@ TEST_F(EndToEndTest, PausingDimsTheScreenAndATapResumes) {
     const Rgb resumed = Mean(Load("resumed.png"), 0.0f, 0.3f, 1.0f, 0.7f);
     EXPECT_LT(paused.r + paused.g + paused.b, (running.r + running.g + running.b) * 2 / 3);
     EXPECT_NEAR(resumed.g, running.g, 12);
+}
+
+TEST_F(EndToEndTest, AFixedStepRunsTheGameClockByFramesNotByTheWall) {
+    // 20 frames of 0.05 s reach the script's tap at 0.6 s (at 1/60 s a frame they would end at 0.33 s);
+    // the game's clock, which stamps the events, has run the same steps.
+    ASSERT_EQ(Run("--seed 3 --frames 20 --fixed-step 0.05 --size 1280x720 --events " + dir + "/events.txt",
+                  "at 0.6 tap 640 259\n"),
+              0)
+        << Out();
+    std::istringstream lines(Text(dir + "/events.txt"));
+    double playedAt = -1;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(" play_started ") != std::string::npos) playedAt = std::stod(line);
+    EXPECT_GE(playedAt, 0.55) << Text(dir + "/events.txt");
+    EXPECT_LE(playedAt, 0.7) << Text(dir + "/events.txt");
 }
 
 TEST_F(EndToEndTest, ABadCommandLineOrScriptIsRefusedWithAMessage) {

@@ -28,6 +28,21 @@ TEST(OptionsTest, ScreenshotWithoutFramesWaitsForTheSceneToSettle) {
     EXPECT_EQ(Parse({}).options.frames, 0);
 }
 
+TEST(OptionsTest, AFixedStepIsOffUnlessGivenAndBounded) {
+    EXPECT_EQ(Parse({}).options.fixedStep, 0.0);
+    auto r = Parse({"--fixed-step", "0.04"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_DOUBLE_EQ(r.options.fixedStep, 0.04);
+    // It changes how the game's clock runs: nothing outside what a frame may count, nothing half-read.
+    for (const char* bad : {"0", "0.0005", "0.2", "-0.04", "0.04s", "", "nan", "inf"}) {
+        auto b = Parse({"--fixed-step", bad});
+        EXPECT_NE(b.error.find("option --fixed-step needs seconds from 0.001 to 0.1, got '" + std::string(bad) + "'"),
+                  std::string::npos)
+            << bad << ": " << b.error;
+    }
+    EXPECT_NE(Parse({"--fixed-step"}).error.find("option --fixed-step needs a value"), std::string::npos);
+}
+
 TEST(OptionsTest, HeadlessPassesTheWholeLineThrough) {
     // The headless runner's own options are not ours to judge.
     auto r = Parse({"--seconds", "10", "--headless", "--events", "-"});

@@ -140,17 +140,20 @@ try {
     const reach = [-90, -60, -30, 0, 30, 60, 90].map((d) => (passes % 2 ? -d : d));
     let m = await target(page);
     if (!m) break;
-    await touch(cdp, 'touchStart', m.x + reach[0], m.y);
+    // On the glass, whatever lane the monster walks.
+    const across = (d) => Math.min(phone.viewport.width - 1, Math.max(1, m.x + d));
+    await touch(cdp, 'touchStart', across(reach[0]), m.y);
     for (const d of reach) {
       m = (await target(page)) || m;
-      await touch(cdp, 'touchMove', m.x + d, m.y);
+      await touch(cdp, 'touchMove', across(d), m.y);
       await nextFrame(page);
     }
-    await touch(cdp, 'touchEnd', m.x + reach[reach.length - 1], m.y);
+    await touch(cdp, 'touchEnd', across(reach[reach.length - 1]), m.y);
     await nextFrame(page);
     killed = has(await events(page), 'monster_killed');
   }
   check(killed, 'a knife swipe across a row kills a monster', `${passes} passes`);
+  await shot(page, 'portrait.png');
 
   // The pistol: the weapon bar's button for it, where the game has laid it out, then a tap on the
   // monster nearest the gate.
