@@ -14,6 +14,7 @@
 
 #include "app/Mixer.h"
 #include "host/Json.h"
+#include "host/JsonSchema.h"
 
 namespace host {
 class Host;
@@ -26,8 +27,10 @@ public:
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
 
-    // Synthesises every recipe of the file; false (with a log line) when the file is unusable.
+    // Synthesises every recipe of the file; false (with a log line per problem) when the file fails
+    // its check, in which case nothing of it is kept and the game plays silent.
     bool Load(const std::string& path);
+    static const host::Schema& Schema();
     // Opens the audio device; false when there is none.
     bool OpenDevice();
 

@@ -30,6 +30,41 @@ MonsterPose::Swing SwingNamed(const std::string& name) {
 
 }  // namespace
 
+const host::Schema& MonsterPartLookSchema() {
+    using S = host::Schema;
+    static const S schema = S::Object({
+        S::Required("Name", S::Text()),
+        S::Required("Shape", S::Text({"Box", "Sphere", "Capsule", "Cylinder", "Plane", "Cone"})),
+        S::Required("Position", S::Vec3()),
+        S::Required("Size", S::Vec3()),
+        S::Required("Color", S::Color()),
+        S::Optional("Euler", S::Vec3()),
+        S::Optional("Offset", S::Vec3()),
+        S::Optional("Swing", S::Text({"None", "Leg", "Arm", "Wing", "Tail"})),
+        S::Optional("Phase", S::Number()),
+    });
+    return schema;
+}
+
+const host::Schema& MonsterLooks::Schema() {
+    using S = host::Schema;
+    static const S look = S::Object({
+        S::Required("Hover", S::Number()),
+        // Every part is a drawn object of every pooled monster: a few dozen make a model.
+        S::Required("Parts", S::List(MonsterPartLookSchema(), 1, 64)),
+        S::Required("HitBoxes", S::List(S::Object({S::Required("Center", S::Vec3()), S::Required("Size", S::Vec3())}), 1, 16)),
+        S::Required("BurstColor", S::Color()),
+        S::Required("BurstCount", S::Int(0, 1000)),
+    });
+    static const S schema = [] {
+        S types = S::Map(look);
+        std::vector<std::string> names(EnumNames<MonsterType>::Names.begin(), EnumNames<MonsterType>::Names.end());
+        types.KeysFrom(std::move(names)).IgnoringCase();
+        return types;
+    }();
+    return schema;
+}
+
 void from_json(const host::JsonValue& j, MonsterPartLook& v) {
     ReadField(j, "Name", v.Name);
     std::string text;

@@ -9,6 +9,7 @@
 #include "game/combat/MonsterPose.h"
 #include "game/data/MonsterType.h"
 #include "host/Json.h"
+#include "host/JsonSchema.h"
 #include "host/Math.h"
 #include "host/MeshRenderer.h"
 
@@ -39,8 +40,12 @@ struct MonsterLook {
 
 struct MonsterLooks {
     static constexpr const char* FileName = "monsters_look.json";
+    static const host::Schema& Schema();
     std::map<MonsterType, MonsterLook> Types;
 };
+
+// A part's description, shared with the gate's dressing in stage.json.
+const host::Schema& MonsterPartLookSchema();
 
 void from_json(const host::JsonValue& j, MonsterPartLook& v);
 void from_json(const host::JsonValue& j, HitBoxLook& v);
