@@ -152,6 +152,7 @@ def cases():
         (["--headless", "--data", "/nonexistent", "--seconds", "1"], "/nonexistent"),
         (["--headless", "--data", "/dev/zero", "--seconds", "1"], "/dev/zero"),
         (["--headless", "--seconds", "1", "--events", "/nonexistent/events"], "/nonexistent/events"),
+        (["--headless", "--seconds", "1", "--events", "/dev/full"], "/dev/full"),
         (["--size", "0x0"], "--size"),
         (["--frames", "-3"], "--frames"),
         (["--level", "abc"], "--level"),

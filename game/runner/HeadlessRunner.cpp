@@ -96,7 +96,7 @@ ParsedRunnerOptions ParseRunnerOptions(const std::vector<std::string>& args) {
             if (!ParseNumber(v, o.dt) || !(o.dt >= kMinDt) || o.dt > 1)
                 return fail("--dt needs a frame step from 0.0001 to 1 seconds, got '" + v + "'");
         } else if (a == "--screen") {
-            if (!ParseSize(v, o.width, o.height)) return fail("--screen needs WIDTHxHEIGHT, got '" + v + "'");
+            if (!ParseSize(v, o.width, o.height)) return fail("--screen needs WIDTHxHEIGHT, each from 1 to 16384, got '" + v + "'");
         } else if (a == "--waves") {
             int32_t n = 0;
             if (!ParseNumber(v, n) || n < 1 || n > kMaxWaves)

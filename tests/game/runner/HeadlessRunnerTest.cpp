@@ -94,6 +94,7 @@ TEST(HeadlessRunnerTest, BadOptionsAndScriptLinesAreNamed) {
         {{"--seed", "-1"}, 2, "--seed needs a whole number, got '-1'"},
         {{"--frobnicate"}, 2, "unknown option '--frobnicate'"},
         {{"--screen", "1280"}, 2, "--screen"},
+        {{"--screen", "100000000x2"}, 2, "--screen needs WIDTHxHEIGHT, each from 1 to 16384"},
         {{"--wave", "0"}, 2, "--wave"},
         {{"--frobnicate", "1"}, 2, "unknown option '--frobnicate'"},
         {{"--script", badScript}, 1, badScript + ":3: unknown action 'jump'"},
