@@ -13,11 +13,13 @@
 #include "app/PreviewScene.h"
 #include "game/runner/ExitCodes.h"
 #include "game/flow/GameManager.h"
+#include "game/runner/RunnerScript.h"
 #include "game/scene/GameplayScene.h"
 #include "game/scene/SceneButtons.h"
 #include "host/DebugLines.h"
 #include "host/Fingers.h"
 #include "host/InputSystem.h"
+#include "host/JsonSchema.h"
 #include "host/Pointer.h"
 #include "host/Screen.h"
 #include "host/Sprites.h"
@@ -31,14 +33,6 @@ constexpr double kFixedFrame = 1.0 / 60.0;
 // Frames in a row with a fault in them after which the game stops (progress saved) instead of
 // going on broken.
 constexpr int kFaultyFramesToStop = 120;
-
-std::string ReadText(const std::string& path, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 }  // namespace
 
@@ -59,10 +53,9 @@ Frontend::~Frontend() {
 
 Frontend::StartResult Frontend::Start(std::string& why) {
     if (!options_.script.empty()) {
-        bool ok = false;
-        std::string text = ReadText(options_.script, ok);
-        if (!ok) {
-            why = "cannot read the input script " + options_.script;
+        std::string text, error;
+        if (!host::ReadTextFile(options_.script, text, error, kMaxScriptBytes)) {
+            why = "cannot read the input script " + error;
             return StartResult::Failed;
         }
         ParsedScript parsed = ParseInputScript(text, options_.script);
@@ -103,8 +96,7 @@ Frontend::StartResult Frontend::Start(std::string& why) {
         return StartResult::Failed;
     }
     canvas_ = std::make_unique<CanvasRenderer>();
-    if (auto j = host::Json::ReadFile(options_.dataDir + "/render.json"); j && j->contains("ui"))
-        canvas_->Configure((*j)["ui"], options_.dataDir);
+    canvas_->Configure(look.ui, options_.dataDir);
     if (host::Sprites::All().empty()) {
         std::string spriteError;
         if (!host::Sprites::LoadFile(options_.dataDir + "/sprites.json", &spriteError))

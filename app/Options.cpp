@@ -70,7 +70,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             windowOnly();
         } else if (a == "--size") {
             if (!value(v)) return fail("option --size needs a value");
-            if (!ParseSize(v, o.width, o.height)) return fail("option --size needs WIDTHxHEIGHT, got '" + v + "'");
+            if (!ParseSize(v, o.width, o.height)) return fail("option --size needs WIDTHxHEIGHT, each from 1 to 16384, got '" + v + "'");
         } else if (a == "--data" || a == "--screenshot" || a == "--script" || a == "--events") {
             if (!value(v) || v.empty()) return fail("option " + a + " needs a value");
             (a == "--data" ? o.dataDir : a == "--screenshot" ? o.screenshot : a == "--script" ? o.script : o.events) = v;

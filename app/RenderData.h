@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/Json.h"
+#include "host/JsonSchema.h"
 #include "host/Math.h"
 
 struct RenderData {
@@ -29,9 +30,13 @@ struct RenderData {
     host::Color debugLineColor{0.2f, 1.0f, 0.4f, 1};
     // Materials whose name holds one of these words glow: drawn at full colour, without light.
     std::vector<std::string> unlitWords{"glow", "unlit"};
+    host::JsonValue ui;  // the canvas's own settings, checked with the rest
+
+    static const host::Schema& Schema();
 };
 
-// Reads the file over the defaults; false with error naming the file and field when it is unusable.
+// Reads the file over the defaults. A file that fails its check is thrown away whole: false with
+// error naming the file and every bad field, and out left as it was.
 bool LoadRenderData(const std::string& path, RenderData& out, std::string& error);
 // Reads colour / vector fields given as [r, g, b(, a)] arrays.
 bool ReadColor(const host::JsonValue& j, host::Color& out);

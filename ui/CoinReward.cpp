@@ -88,9 +88,45 @@ void from_json(const host::JsonValue& j, CoinRewardData& v) {
     if (v.CoinsPerWin < 0 || v.SpawnAmount < 0) throw std::runtime_error("CoinsPerWin and SpawnAmount: not below 0");
 }
 
+const host::Schema& CoinRewardData::Schema() {
+    using S = host::Schema;
+    const S positive = S::Number(0);
+    static const S step = S::Object({
+        S::Required("ActionID", S::Int(0, 100)),
+        S::Optional("TweenEase", S::Int(0, static_cast<int64_t>(host::Ease::InOutBounce))),
+        S::Optional("VectorParam_1", S::Vec3()),
+        S::Optional("VectorParam_2", S::Vec3()),
+        S::Optional("FloatParam", S::Number()),
+        S::Optional("BoolParam", S::Bool()),
+        S::Optional("DurationFloatParam", positive),
+        S::Optional("RangeFloatParam", S::Vec2()),
+    });
+    static const S schema = S::Object({
+        S::Optional("StartCoins", S::Int(0)),
+        S::Optional("CoinsPerWin", S::Int(0, 1000000)),
+        S::Optional("Delay", positive),
+        S::Optional("Sprite", S::Text()),
+        S::Optional("CounterPosition", S::Vec2()),
+        S::Optional("IconSize", positive),
+        S::Optional("LabelSize", S::Vec2()),
+        S::Optional("FontSize", S::Int(1, 1000)),
+        S::Optional("TextColor", S::Rgba()),
+        S::Optional("SourcePosition", S::Vec2()),
+        // Every coin is a flying object of its own.
+        S::Optional("SpawnAmount", S::Int(0, 1000)),
+        S::Optional("SpawnMode", S::Int(0, 1)),
+        S::Optional("SpawnRange", positive),
+        S::Optional("Scale", positive),
+        S::Optional("Alpha", S::Number(0, 1)),
+        S::Optional("DurationRandomRange", positive),
+        S::Optional("Scenario", S::List(step, 0, 64)),
+    });
+    return schema;
+}
+
 std::optional<CoinRewardData> CoinRewardData::Load(const std::string& dataDir, std::string* error) {
     const std::string path = dataDir + "/" + FileName;
-    auto json = host::Json::ReadFile(path, error);
+    auto json = host::ReadCheckedJson(path, Schema(), error);
     if (!json) return std::nullopt;
     try {
         return json->get<CoinRewardData>();

@@ -15,6 +15,7 @@
 
 #include "host/Behaviour.h"
 #include "host/Json.h"
+#include "host/JsonSchema.h"
 #include "host/Math.h"
 #include "host/Object.h"
 #include "host/Routine.h"
@@ -25,6 +26,7 @@ class ParticleAttractor;
 
 struct CoinRewardData {
     static constexpr const char* FileName = "coins.json";
+    static const host::Schema& Schema();
 
     int32_t StartCoins = 0;
     int32_t CoinsPerWin = 50;

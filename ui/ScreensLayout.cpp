@@ -1,5 +1,7 @@
 #include "ui/ScreensLayout.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -112,6 +114,45 @@ void from_json(const host::JsonValue& j, ScreensLayout& v) {
     json_fields::ReadField(j, "LosePanel", v.LosePanel);
     json_fields::ReadField(j, "LoseTitle", v.LoseTitle);
     json_fields::ReadField(j, "RetryButton", v.RetryButton);
+}
+
+const host::Schema& ScreensLayout::Schema() {
+    using S = host::Schema;
+    static const S box = S::Object({
+        S::Optional("Anchor", S::Vec2()),
+        S::Optional("AnchorMin", S::Vec2()),
+        S::Optional("AnchorMax", S::Vec2()),
+        S::Optional("Pivot", S::Vec2()),
+        S::Optional("Position", S::Vec2()),
+        S::Optional("Size", S::Vec2()),
+        S::Optional("Color", S::Color()),
+        S::Optional("TextColor", S::Color()),
+        S::Optional("Text", S::Text()),
+        // Below 1 is refused by the reader, which says so.
+        S::Optional("FontSize", S::Int(std::numeric_limits<int32_t>::min(), 1000)),
+        S::Optional("Alignment", S::Text({"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                                          "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"})),
+        S::Optional("Sprite", S::Text()),
+    });
+    static const S schema = [] {
+        std::vector<S::Field> fields;
+        for (const char* name : {"Backdrop", "HomeScreen", "HomeTitle", "HomePrompt", "WeaponBar", "WeaponButton",
+                                 "WeaponHighlight", "WeaponIcon", "WeaponName", "WeaponPower", "HealthBar",
+                                 "HealthFill", "HealthTitle", "PauseButton", "PausedBanner", "SpeedButton",
+                                 "MuteButton", "WaveInfo", "MonstersInfo", "EndScreen", "WinPanel", "WinTitle",
+                                 "NextButton", "LosePanel", "LoseTitle", "RetryButton"})
+            fields.push_back(S::Required(name, box));
+        for (const char* name : {"MutedText", "ResumeText", "FastText"}) fields.push_back(S::Required(name, S::Text()));
+        fields.push_back(S::Required("WeaponSpacing", S::Number()));
+        fields.push_back(S::Required("FastTimeScale", S::Number(0.01, 100)));
+        // The count (one per weapon type) is the reader's to check, with its own message.
+        fields.push_back(S::Required("Weapons", S::List(S::Object({S::Required("Name", S::Text()),
+                                                                   S::Optional("Sprite", S::Text()),
+                                                                   S::Required("Color", S::Color())}),
+                                                        0, 64)));
+        return S::Object(std::move(fields));
+    }();
+    return schema;
 }
 
 std::optional<ScreensLayout> ScreensLayout::Load(const std::string& dataDir, std::vector<DataProblem>& problems) {

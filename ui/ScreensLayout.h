@@ -8,6 +8,7 @@
 
 #include "game/data/GameDataLoader.h"
 #include "host/Json.h"
+#include "host/JsonSchema.h"
 #include "host/Math.h"
 #include "host/TextLabel.h"
 
@@ -36,6 +37,7 @@ struct WeaponLook {
 
 struct ScreensLayout {
     static constexpr const char* FileName = "ui.json";
+    static const host::Schema& Schema();
 
     UiBox Backdrop;
 

@@ -37,8 +37,14 @@ AutoPlayer::AutoPlayer(host::Host& host) : host_(host), sweep_(kSweep), sweepSte
 
 AutoPlayer::~AutoPlayer() { GameEvents::Raised().Unsubscribe(token_); }
 
+SceneButtons* AutoPlayer::Buttons() {
+    if (SceneButtons* b = buttons_.Get()) return b;
+    buttons_ = host_.FindObjectOfType<SceneButtons>(true);
+    return buttons_.Get();
+}
+
 bool AutoPlayer::PressButton(const char* name) {
-    auto* buttons = host_.FindObjectOfType<SceneButtons>(true);
+    auto* buttons = Buttons();
     std::string why;
     return buttons && buttons->Press(name, why);
 }
@@ -66,7 +72,7 @@ void AutoPlayer::Step() {
     auto* gc = GameController::Instance().Get();
     if (!gc) return;
     if (gc->GameState == GameState::Ingame && !ended_) {
-        auto* buttons = host_.FindObjectOfType<SceneButtons>(true);
+        auto* buttons = Buttons();
         if (!buttons || !buttons->Available("play")) {
             shownAt_ = -1;
             PlayWave();
@@ -74,7 +80,7 @@ void AutoPlayer::Step() {
         }
     }
     Lift();
-    auto* buttons = host_.FindObjectOfType<SceneButtons>(true);
+    auto* buttons = Buttons();
     if (!buttons) return;
     const char* next = nullptr;
     if (buttons->Available("play"))

@@ -8,6 +8,7 @@
 #include "game/flow/GameEvents.h"
 #include "host/Host.h"
 #include "host/Math.h"
+#include "host/Object.h"
 
 class Monster;
 class BonusItem;
@@ -29,6 +30,8 @@ public:
 private:
     void PlayWave();
     bool PressButton(const char* name);
+    // The scene's buttons, looked up once per scene rather than by a walk over every object a frame.
+    SceneButtons* Buttons();
     void PointAt(const host::Vec3& world);
     void Lift();
     Monster* Target() const;
@@ -38,6 +41,7 @@ private:
     int32_t PowerOf(int32_t weapon) const;
 
     host::Host& host_;
+    host::Ref<SceneButtons> buttons_;
     GameEvents::Handler::Token token_ = 0;
     bool lastWon_ = false;
     bool ended_ = false;

@@ -18,6 +18,7 @@
 #include "game/scene/SceneButtons.h"
 #include "host/Camera.h"
 #include "host/Host.h"
+#include "host/JsonSchema.h"
 #include "host/Log.h"
 #include "host/Pointer.h"
 #include "host/Random.h"
@@ -48,6 +49,13 @@ public:
 private:
     GameEvents::Handler::Token token_;
 };
+
+// Bounds of a run. A frame step far below a millisecond stops game time from moving on at all once
+// it is added to a large clock, and a run of more frames than this is a typo, not a soak.
+constexpr double kMaxSeconds = 1e6;
+constexpr float kMinDt = 1e-4f;
+constexpr double kMaxFrames = 1e8;
+constexpr int32_t kMaxWaves = 100000;
 
 }  // namespace
 
@@ -80,18 +88,20 @@ ParsedRunnerOptions ParseRunnerOptions(const std::vector<std::string>& args) {
             return fail("unknown option '" + a + "'");
         if (!value() || v.empty()) return fail("option " + a + " needs a value");
         if (a == "--seconds") {
-            if (!ParseNumber(v, o.seconds) || !(o.seconds > 0) || !std::isfinite(o.seconds))
-                return fail("--seconds needs a time above 0, got '" + v + "'");
+            if (!ParseNumber(v, o.seconds) || !(o.seconds > 0) || !(o.seconds <= kMaxSeconds))
+                return fail("--seconds needs a time above 0, got '" + v + "' (at most 1000000)");
             o.secondsGiven = true;
         } else if (a == "--seed") {
             if (!ParseNumber(v, o.seed)) return fail("--seed needs a whole number, got '" + v + "'");
         } else if (a == "--dt") {
-            if (!ParseNumber(v, o.dt) || !(o.dt > 0) || o.dt > 1) return fail("--dt needs a frame step in (0, 1] seconds, got '" + v + "'");
+            if (!ParseNumber(v, o.dt) || !(o.dt >= kMinDt) || o.dt > 1)
+                return fail("--dt needs a frame step from 0.0001 to 1 seconds, got '" + v + "'");
         } else if (a == "--screen") {
-            if (!ParseSize(v, o.width, o.height)) return fail("--screen needs WIDTHxHEIGHT, got '" + v + "'");
+            if (!ParseSize(v, o.width, o.height)) return fail("--screen needs WIDTHxHEIGHT, each from 1 to 16384, got '" + v + "'");
         } else if (a == "--waves") {
             int32_t n = 0;
-            if (!ParseNumber(v, n) || n < 1) return fail("--waves needs a number from 1, got '" + v + "'");
+            if (!ParseNumber(v, n) || n < 1 || n > kMaxWaves)
+                return fail("--waves needs a number from 1 to 100000, got '" + v + "'");
             o.waves = n;
         } else if (a == "--level" || a == "--wave") {
             int32_t n = 0;
@@ -105,6 +115,10 @@ ParsedRunnerOptions ParseRunnerOptions(const std::vector<std::string>& args) {
             o.dataDir = v;
         }
     }
+    const double seconds = o.waves && !o.secondsGiven ? 600.0 * *o.waves : o.seconds;
+    if (seconds / o.dt > kMaxFrames)
+        return fail("a run of " + std::to_string(static_cast<int64_t>(seconds)) + " s at --dt " + std::to_string(o.dt) +
+                    " would take more than 100000000 frames: raise --dt or shorten the run");
     return r;
 }
 
@@ -132,14 +146,12 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& events, std:
 int HeadlessRunner::RunLogged(const RunnerOptions& options, std::ostream& events, std::ostream& log, const char*& phase) {
     RunnerScript script;
     if (!options.script.empty()) {
-        std::ifstream in(options.script);
-        if (!in) {
-            log << "gatekeeper --headless: cannot read the script " << options.script << "\n";
+        std::string text, error;
+        if (!host::ReadTextFile(options.script, text, error, kMaxScriptBytes)) {
+            log << "gatekeeper --headless: cannot read the script " << error << "\n";
             return exit_code::kBadInput;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        script = RunnerScript::Parse(text.str(), options.script, options.dt);
+        script = RunnerScript::Parse(text, options.script, options.dt);
         if (!script.error.empty()) {
             log << "gatekeeper --headless: " << script.error << "\n";
             return exit_code::kBadInput;

@@ -26,6 +26,7 @@
 
 #include "input/HandCursorBuilder.h"
 
+#include "game/combat/weapons/WeaponVisuals.h"
 #include "game/combat/weapons/WeaponsBuilder.h"
 #include "ui/CoinReward.h"
 #include "ui/EndGamePanel.h"
@@ -495,8 +496,13 @@ bool LoadGameplayScene(host::Host& host, const std::string& dataDir,
         auto more = ValidateSceneFiles(files, dataDir);
         problems.insert(problems.end(), more.begin(), more.end());
     }
-    // The screens read their layout while the scene is built; a bad one must stop the start here.
+    // The screens, the weapons and the win panel's coins read their files while the scene is built;
+    // a bad one must stop the start here, before anything is built, not leave a game that cannot be won.
     ScreensLayout::Load(dataDir, problems);
+    WeaponVisuals weapons;
+    GameDataLoader::ReadDataFile(Join(dataDir, WeaponVisuals::FileName), weapons, problems);
+    CoinRewardData coins;
+    GameDataLoader::ReadDataFile(Join(dataDir, CoinRewardData::FileName), coins, problems);
     if (!data || !problems.empty()) {
         for (const auto& p : problems) host::Log::Error(p.ToString());
         host::Log::Error("The game data in " + dataDir + " has " + std::to_string(problems.size()) +

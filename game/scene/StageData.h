@@ -9,6 +9,7 @@
 #include "game/data/WeaponType.h"
 #include "game/scene/MonsterLook.h"
 #include "host/Json.h"
+#include "host/JsonSchema.h"
 #include "host/Math.h"
 
 struct CameraShot {
@@ -79,6 +80,9 @@ struct PoolSizes {
 
 struct StageData {
     static constexpr const char* FileName = "stage.json";
+    // Objects made at start-up per pooled kind: enough for any wave, far from exhausting memory.
+    static constexpr int32_t kMaxPool = 1000;
+    static const host::Schema& Schema();
 
     CameraShot Ready, Ingame, EndFail;
     GateLook Gate;

@@ -44,6 +44,14 @@ TEST(InputScriptTest, ABadLineIsNamedWithItsNumber) {
         EXPECT_EQ(r.error.rfind(c.expected, 0), 0u) << r.error;
         EXPECT_TRUE(r.actions.empty());
     }
+    // Each drag is allowed alone; together they would expand into hundreds of millions of moves.
+    std::string drags;
+    for (int i = 0; i < 1000; ++i) drags += "at " + std::to_string(i) + " drag 0 0 100 100 3600\n";
+    auto r = ParseInputScript(drags, "s.txt");
+    EXPECT_EQ(r.error.rfind("s.txt:1: the script expands into ", 0), 0u) << r.error;
+    EXPECT_NE(r.error.find("more than the 200000 a script may hold"), std::string::npos)
+        << r.error;
+    EXPECT_TRUE(r.actions.empty());
 }
 
 TEST(InputScriptTest, PlayerHandsOutEachActionOnceWhenDue) {

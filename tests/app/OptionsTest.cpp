@@ -48,7 +48,8 @@ TEST(OptionsTest, BadLinesNameTheOptionAndTheValue) {
         {{"--wave", "0"}, "option --wave needs a number from 1, got '0'"},
         {{"--seed", "-3"}, "option --seed needs a whole number, got '-3'"},
         {{"--frames", "5x"}, "option --frames needs a number from 1, got '5x'"},
-        {{"--size", "720"}, "option --size needs WIDTHxHEIGHT, got '720'"},
+        {{"--size", "720"}, "option --size needs WIDTHxHEIGHT, each from 1 to 16384, got '720'"},
+        {{"--size", "20000x100"}, "option --size needs WIDTHxHEIGHT, each from 1 to 16384, got '20000x100'"},
         {{"--screenshot"}, "option --screenshot needs a value"},
     };
     for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/data/JsonFields.h"
+#include "game/scene/StageData.h"
 
 namespace {
 
@@ -29,6 +30,49 @@ void Optional(const host::JsonValue& j, std::string_view name, T& out) {
 }
 
 }  // namespace
+
+const host::Schema& WeaponVisuals::Schema() {
+    using S = host::Schema;
+    const S positive = S::Number(0);
+    static const S part = S::Object({
+        S::Required("Shape", S::Text({"Box", "Sphere", "Capsule", "Cylinder", "Plane", "Cone"})),
+        S::Required("Size", S::Vec3()),
+        S::Optional("Offset", S::Vec3()),
+        S::Required("Color", S::Color()),
+    });
+    static const S particles = S::Object({
+        S::Required("Duration", positive),
+        S::Optional("Looping", S::Bool()),
+        S::Optional("EmissionRate", S::Number(0, 10000)),
+        S::Optional("BurstCount", S::Int(0, 1000)),
+        S::Required("Lifetime", positive),
+        S::Required("Speed", S::Number()),
+        S::Required("Size", positive),
+        S::Required("Color", S::Color()),
+        S::Optional("Offset", S::Vec3()),
+    });
+    static const S weapon = S::Object({
+        S::Required("Name", S::Text()),
+        S::Required("Model", S::Text()),
+        S::Required("Parts", S::List(part, 0, 64)),
+        S::Optional("Muzzle", particles),
+        S::Optional("Cartridges", particles),
+        S::Optional("FlameSize", S::Vec3()),
+        S::Optional("FlameOffset", S::Vec3()),
+    });
+    static const S schema = S::Object({
+        S::Required("Weapons", S::List(weapon, 4, 4)),
+        S::Required("Knife", S::Object({
+                                 S::Required("Deltx", S::Number(0.001)),
+                                 S::Required("Width", positive),
+                                 S::Required("Sprite", S::Text()),
+                                 S::Required("Color", S::Color()),
+                                 S::Required("TimeDestroy", S::Number(0.001)),
+                                 S::Optional("Preload", S::Int(0, StageData::kMaxPool)),
+                             })),
+    });
+    return schema;
+}
 
 void from_json(const host::JsonValue& j, WeaponVisuals::Part& v) {
     json_fields::ReadField(j, "Shape", v.Shape);

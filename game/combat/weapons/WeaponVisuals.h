@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "host/Json.h"
+#include "host/JsonSchema.h"
 #include "host/Math.h"
 
 struct WeaponVisuals {
     static constexpr const char* FileName = "weapons.json";
+    static const host::Schema& Schema();
 
     struct Part {  // a simple solid drawn for the model
         std::string Shape = "Box";  // a host mesh shape name
