@@ -8,7 +8,12 @@
 #include "game/combat/Effect.h"
 #include "game/combat/KnifeEffect.h"
 #include "game/combat/PathHit.h"
+#include "game/combat/weapons/FlamegGun.h"
+#include "game/combat/weapons/Gun.h"
 #include "game/combat/weapons/Knife.h"
+#include "game/combat/weapons/WeaponButtonNames.h"
+#include "game/data/EnumText.h"
+#include "host/ParticleSystem.h"
 #include "game/combat/weapons/WeaponBarAccess.h"
 #include "host/UIRect.h"
 #include "ui/InGamePanel.h"
@@ -65,6 +70,14 @@ TEST_F(WeaponSceneTest, AKnifeSwipeAcrossARowStrikesEachMonsterOnceAndSplitsTheT
     DragTo(corner2, last, 0.6f);
 
     for (Monster* m : row) EXPECT_EQ(m->monsterIndie.Hp, hp - knife->WeaponIndi.Damage) << "struck once";
+    // Each strike is a shot on the timeline (the slash is heard) and a hit on a monster.
+    const auto shots = Events("shot");
+    ASSERT_EQ(shots.size(), 3u);
+    for (const auto& s : shots) {
+        EXPECT_EQ(s.fields["weapon"], "Army_Knife");
+        EXPECT_EQ(s.fields["hit"], true);
+    }
+    EXPECT_EQ(Events("monster_hit").size(), 3u);
     EXPECT_NEAR(glm::length(knife->GetTransform().Position() - last), 0.0f, 0.05f) << "the model follows";
 
     // The segments kept on the field: one per leg, each starting where the one before ended, at the
@@ -142,7 +155,9 @@ TEST_F(WeaponSceneTest, TheMinigunsLastUnitOfPowerEquipsTheKnifeMidPressAndNoFur
     Press(Body(big));
     Frame();
     Run(1.0f);  // still held
-    const auto shots = Events("shot");
+    std::vector<TimelineEvent> shots;
+    for (const auto& s : Events("shot"))
+        if (s.fields["weapon"] == "M134") shots.push_back(s);
     ASSERT_EQ(shots.size(), 3u);
     for (const auto& s : shots) EXPECT_EQ(s.fields["hit"], true);
     // The knife, equipped under the held finger, strikes from its next physics step on (once: the
@@ -193,6 +208,100 @@ TEST_F(WeaponSceneTest, TheFlamethrowerStrikesEachMonsterStandingInItsFlameOnceP
     EXPECT_EQ(Events("shot").size(), 6u);
     EXPECT_EQ(Power(WeaponType::Mini_Flamegun), power - 6) << "one unit a strike";
 }
+
+// The particles a system has out, all within reach of a point.
+::testing::AssertionResult BurstAt(const host::ParticleSystem* ps, const Vec3& at, float reach) {
+    if (!ps) return ::testing::AssertionFailure() << "no particle system";
+    if (ps->Particles().empty()) return ::testing::AssertionFailure() << "no particles out";
+    for (const auto& p : ps->Particles())
+        if (glm::length(p.position - at) > reach)
+            return ::testing::AssertionFailure() << "a particle at " << glm::length(p.position - at) << " units";
+    return ::testing::AssertionSuccess();
+}
+
+const host::ParticleSystem* LiveBurst(host::Host& host, EffectType type) {
+    for (Effect* fx : host.FindObjectsOfType<Effect>())
+        if (fx->effectType == type && fx->Owner().ActiveInHierarchy()) return fx->Owner().Get<host::ParticleSystem>();
+    return nullptr;
+}
+
+TEST_F(WeaponSceneTest, AHitSparksAtTheHitPointAndAMissMarksTheGroundWhereTheShotLanded) {
+    Load({{MonsterType::Zombie, 2, 1000.0f}});  // one left standing after the shot, so the wave goes on
+    Play();
+    Button("pistol");
+    Frame();
+    Monster* m = Monsters()[0];
+    const Vec3 body = Body(m);
+    Press(body);
+    Frame();
+    Release();
+    ASSERT_EQ(Events("monster_hit").size(), 1u);
+    // The hit point lies on the hit box, within its size of the body's centre; the pooled effect was
+    // last placed far from here.
+    EXPECT_TRUE(BurstAt(LiveBurst(host, EffectType::HitZombie), body, 1.8f));
+
+    Run(1.0f);
+    const Vec3 miss(10, 0, 6);
+    Press(miss);
+    Frame();
+    Release();
+    EXPECT_TRUE(BurstAt(LiveBurst(host, EffectType::HitGround), miss, 0.3f));
+}
+
+struct FirearmSceneTest : WeaponSceneFixture, ::testing::WithParamInterface<WeaponType> {
+    void Equip() {
+        Button(std::string(WeaponButtonNames[static_cast<size_t>(GetParam())]).c_str());
+        Frame();
+        ASSERT_EQ(Weapons().weaponCurrent, GetParam());
+    }
+};
+
+TEST_P(FirearmSceneTest, TheMuzzleFlashesAtTheMuzzleOnTheFirstShotOfEachPress) {
+    Load({{MonsterType::Zombie, 1, 1000.0f}});
+    Play();
+    Equip();
+    Weapon* w = Weapons().weapons[static_cast<size_t>(GetParam())].Get();
+    const host::ParticleSystem* muzzle = nullptr;
+    if (auto* gun = dynamic_cast<Gun*>(w)) muzzle = gun->fxShotPoint.Get();
+    if (auto* flame = dynamic_cast<FlamegGun*>(w)) muzzle = flame->fxShotPoint.Get();
+    ASSERT_NE(muzzle, nullptr);
+    // Two taps far from the start point and from each other: each flash is where the weapon is.
+    for (const Vec3 at : {Vec3(14, 0, 6), Vec3(8, 0, -6)}) {
+        Press(at);
+        Frame();
+        EXPECT_LT(glm::length(w->GetTransform().Position() - at), 0.05f) << "the model is under the finger";
+        // The flash sits at the muzzle's place on the model, so within its offset of the finger.
+        EXPECT_TRUE(BurstAt(muzzle, at, glm::length(muzzle->GetTransform().LocalPosition()) + 0.5f));
+        Release();
+        Frame();
+        Run(1.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Firearms, FirearmSceneTest,
+                         ::testing::Values(WeaponType::Colt, WeaponType::M134, WeaponType::Mini_Flamegun),
+                         [](const auto& info) { return std::string(EnumName(info.param)); });
+
+struct FlameSceneTest : WeaponSceneFixture, ::testing::WithParamInterface<MonsterType> {};
+
+// The flame's volume must reach from the feet of a walker to the wings of a bat.
+TEST_P(FlameSceneTest, AMonsterStandingInTheFlameBurnsToDeath) {
+    Load({{GetParam(), 1, 1000.0f}}, 1000,
+         [](GameDataSet& data) { data.PlayerProfile.WeaponProfiles[3].Power = 100000; });
+    Play();
+    Button("flamethrower");
+    Frame();
+    Monster* m = Monsters()[0];
+    m->GetTransform().SetPosition({20, 0, 0});
+    Press({18.5f, 0, 0});
+    for (int i = 0; i < 3000 && !m->die; ++i) Frame();
+    EXPECT_TRUE(m->die);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryType, FlameSceneTest,
+                         ::testing::Values(MonsterType::Zombie, MonsterType::Wolf_Boy, MonsterType::Frankenstein,
+                                           MonsterType::Bat),
+                         [](const auto& info) { return std::string(EnumName(info.param)); });
 
 TEST_F(WeaponSceneTest, ABonusUnderAHeldWeaponIsCollectedWithoutSwitchingWeapons) {
     Load({{MonsterType::Zombie, 1, 1000.0f}});
