@@ -205,10 +205,9 @@ void SceneRenderer::DrawTrails(host::Host& host) {
         host::Vec3 across = glm::cross(up, x);
         if (glm::dot(across, across) < 1e-8f) return;
         across = glm::normalize(across);
-        // Each piece reaches half a width past both of its points, so the joints of a bending swipe
-        // overlap instead of leaving notches.
+        // Pieces meet end to end: light adds up, so overlapping joints would bead the ribbon.
         host::Mat4 m(1.0f);
-        m[0] = host::Vec4(x * (length + width), 0.0f);
+        m[0] = host::Vec4(x * length, 0.0f);
         m[1] = host::Vec4(across * width, 0.0f);
         m[2] = host::Vec4(up, 0.0f);
         m[3] = host::Vec4((a + b) * 0.5f, 1.0f);
