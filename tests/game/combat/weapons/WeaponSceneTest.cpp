@@ -18,6 +18,7 @@
 #include "host/UIRect.h"
 #include "ui/InGamePanel.h"
 #include "ui/UIMainManager.h"
+#include "ui/DamageNumbers.h"
 #include "ui/WeaponGroup.h"
 
 namespace {
@@ -246,6 +247,40 @@ TEST_F(WeaponSceneTest, AHitSparksAtTheHitPointAndAMissMarksTheGroundWhereTheSho
     Frame();
     Release();
     EXPECT_TRUE(BurstAt(LiveBurst(host, EffectType::HitGround), miss, 0.3f));
+}
+
+TEST_F(WeaponSceneTest, AStruckMonsterShowsTheDamageOverTheHitAndABodyShowsNone) {
+    Load({{MonsterType::Zombie, 2, 1000.0f}});
+    Play();
+    Button("pistol");
+    Frame();
+    Monster* m = Monsters()[0];
+    const int32_t damage = Weapons().weapons[1]->WeaponIndi.Damage;
+    ASSERT_GE(damage, m->monsterIndie.Hp) << "one shot kills";
+    auto shown = [&] {
+        std::vector<host::TextLabel*> out;
+        for (auto& l : DamageNumbers::Current()->labels)
+            if (l && l->Owner().ActiveInHierarchy()) out.push_back(l.Get());
+        return out;
+    };
+    ASSERT_NE(DamageNumbers::Current(), nullptr);
+    const Vec3 body = Body(m);
+    Press(body);
+    Frame();
+    Release();
+    auto labels = shown();
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0]->text, std::to_string(damage));
+    const host::Vec2 at = labels[0]->Owner().Get<host::UIRect>()->PixelRect().Center();
+    EXPECT_LT(glm::length(at - Pixel(body)), 80.0f) << "over the hit, a little risen";
+    Run(1.0f);
+    EXPECT_TRUE(shown().empty()) << "gone after its life";
+
+    // A second shot into the dead body: an effect, but no number.
+    Press(body);
+    Frame();
+    Release();
+    EXPECT_TRUE(shown().empty());
 }
 
 struct FirearmSceneTest : WeaponSceneFixture, ::testing::WithParamInterface<WeaponType> {
