@@ -18,7 +18,10 @@
 #include "host/UIRect.h"
 #include "ui/InGamePanel.h"
 #include "ui/UIMainManager.h"
+#include "host/Image.h"
+#include "ui/BonusMarks.h"
 #include "ui/DamageNumbers.h"
+#include "ui/ParticleAttractorPool.h"
 #include "ui/WeaponGroup.h"
 
 namespace {
@@ -366,6 +369,51 @@ TEST_F(WeaponSceneTest, ABonusUnderAHeldWeaponIsCollectedWithoutSwitchingWeapons
     EXPECT_EQ(Events("weapon_equipped").size(), equips);
     EXPECT_EQ(Power(WeaponType::Colt), pistolPower + bonus->amount) << "the pistol's button";
     EXPECT_EQ(Power(WeaponType::M134), minigunPower);
+}
+
+TEST_F(WeaponSceneTest, ABonusShowsItsWeaponsIconAndAPickUpFliesPlusNToThatWeaponsButton) {
+    Load({{MonsterType::Zombie, 1, 1000.0f}});
+    Play();
+    BonusMarks* marks = BonusMarks::Current();
+    ASSERT_NE(marks, nullptr);
+    BonusItem* bonus = GameManager::Instance()->Pool.InstantiateBonus(BonusType::Gas, {12, 0, 5});
+    ASSERT_NE(bonus, nullptr);
+    bonus->SetInfor();
+    Controller().bonusItems.emplace_back(bonus);
+    Run(2.0f);
+    WeaponItem* button = UIMainManager::Instance()->InGamePanel->weaponGroup->weaponItems[3].Get();
+    std::vector<host::Image*> icons;
+    for (auto& i : marks->icons)
+        if (i && i->Owner().ActiveInHierarchy()) icons.push_back(i.Get());
+    ASSERT_EQ(icons.size(), 1u);
+    EXPECT_EQ(icons[0]->sprite, button->icon->sprite) << "the flamethrower's icon";
+    const host::Vec2 over = icons[0]->Owner().Get<host::UIRect>()->PixelRect().Center();
+    const host::Vec2 cube = Pixel(bonus->GetTransform().Position());
+    EXPECT_LT(glm::length(over - Pixel(bonus->GetTransform().Position() + Vec3(0, marks->Height, 0))), 2.0f);
+    EXPECT_GT(over.y, cube.y) << "above the cube";
+
+    const Vec3 at = bonus->GetTransform().Position();
+    Press(at + Vec3(0, 0, 4));
+    Frame();
+    MoveTo(at);
+    Frame();
+    Frame();
+    Release();
+    ASSERT_FALSE(bonus->Owner().ActiveSelf()) << "picked up";
+    host::TextLabel* plus = nullptr;
+    for (auto& p : marks->pluses)
+        if (p && p->Owner().ActiveInHierarchy()) plus = p.Get();
+    ASSERT_NE(plus, nullptr);
+    EXPECT_EQ(plus->text, "+" + std::to_string(bonus->amount));
+    auto* pool = ParticleAttractorPool::Instance().Get();
+    ASSERT_NE(pool, nullptr);
+    EXPECT_GT(pool->GetActiveObjCount(), 0) << "icons in flight";
+    Frame();
+    EXPECT_FALSE(marks->icons[0]->Owner().ActiveInHierarchy()) << "no icon over a picked-up bonus";
+    Run(1.0f);
+    EXPECT_FALSE(plus->Owner().ActiveInHierarchy()) << "arrived and hidden";
+    EXPECT_LT(glm::length(host::Vec2(plus->GetTransform().Position()) - host::Vec2(button->GetTransform().Position())), 1.0f);
+    EXPECT_EQ(pool->GetActiveObjCount(), 0) << "the icons landed";
 }
 
 TEST_F(WeaponSceneTest, ATapOnTheWeaponBarNeitherSlashesNorFires) {
