@@ -2,8 +2,9 @@
 // Draws the host's scene: every live mesh renderer through the main camera, lit by one directional
 // light and a sky / ground ambient, batched by shape into one instanced draw per shape (transparent
 // ones after, far to near); sprite renderers as quads; the live particles of particle systems as
-// soft camera-facing discs; the knife's swipe trails over all of it; the debug line layer (collider bounds) when asked.
-#include <epoxy/gl.h>
+// soft camera-facing discs; the knife's swipe trails over all of it; the debug line layer (collider
+// bounds) when asked.
+#include "app/platform/Gl.h"
 
 #include <array>
 #include <string>
