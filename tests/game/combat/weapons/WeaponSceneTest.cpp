@@ -11,6 +11,7 @@
 #include "game/combat/weapons/FlamegGun.h"
 #include "game/combat/weapons/Gun.h"
 #include "game/combat/weapons/Knife.h"
+#include "game/combat/weapons/SlashTrail.h"
 #include "game/combat/weapons/WeaponButtonNames.h"
 #include "game/data/EnumText.h"
 #include "host/ParticleSystem.h"
@@ -105,6 +106,35 @@ TEST_F(WeaponSceneTest, AKnifeSwipeAcrossARowStrikesEachMonsterOnceAndSplitsTheT
     EXPECT_LT(glm::length(kept[0].end - kept[1].start), 1e-3f);
     EXPECT_LT(glm::length(kept[1].end - kept[2].start), 1e-3f);
     EXPECT_LT(glm::length(kept[2].end - last), 1e-3f);
+}
+
+TEST_F(WeaponSceneTest, ADiagonalSwipeLeavesOneUnbrokenTrailThatFadesAndASwishPerStretchOfSwipe) {
+    Load({{MonsterType::Zombie, 1, 1000.0f}});
+    Play();
+    auto* knife = dynamic_cast<Knife*>(Weapons().weapons[0].Get());
+    ASSERT_NE(knife, nullptr);
+    SlashTrail* trail = knife->trail.Get();
+    ASSERT_NE(trail, nullptr);
+    trail->Life = 5.0f;  // long enough to see the whole stroke at once
+    trail->MaxPoints = 1000;
+    // Diagonal on screen: the stroke turns at nearly every step, so its slash marks are short stubs.
+    const Vec3 from(4, 0, 8), to(14, 0, -8);
+    Press(from);
+    Frame();
+    DragTo(from, to, 0.4f);
+    const auto& pts = trail->Points();
+    ASSERT_GT(pts.size(), 10u);
+    for (size_t i = 1; i < pts.size(); ++i) {
+        EXPECT_EQ(pts[i].stroke, pts[0].stroke) << "one stroke";
+        EXPECT_LT(glm::distance(pts[i].position, pts[i - 1].position), 1.0f) << "no gap at point " << i;
+    }
+    EXPECT_LT(glm::distance(pts.front().position, from), 0.5f);
+    EXPECT_LT(glm::distance(pts.back().position, to), 0.05f);
+    const float length = glm::distance(from, to);
+    EXPECT_EQ(Events("swipe").size(), static_cast<size_t>(length / knife->swipeEvery));
+    Release();
+    Run(trail->Life + 0.05f);
+    EXPECT_TRUE(trail->Points().empty()) << "faded out";
 }
 
 TEST_F(WeaponSceneTest, APistolWithIntervalHalfASecondHeldForOnePointTwoSecondsFiresAtZeroHalfAndOne) {
