@@ -105,6 +105,7 @@ host::Routine Monster::IAttack() {
 
 void Monster::TakeDamage(int32_t damage) {
     if (monsterIndie.Hp <= 0) return;
+    ++hits;
     monsterIndie.Hp = monsterIndie.Hp - damage;
     if (GameEvents::Listening())
         GameEvents::Raise("monster_hit", {{"type", std::string(EnumName(monsterIndie.MonsterType))},
