@@ -4,6 +4,7 @@
 
 #include "host/Log.h"
 #include "host/Tweens.h"
+#include "ui/ScalePulse.h"
 
 void InGamePanel::SetInfor() {
     if (WeaponGroup* group = weaponGroup.Get())
@@ -23,7 +24,10 @@ void InGamePanel::SetInfor() {
 }
 
 void InGamePanel::ChangedHP(int32_t hpmax, int32_t hpCurrent) {
-    if (hp) hp->SetActive(true);
+    if (hp) {
+        hp->SetActive(true);
+        if (auto* pulse = hp->Get<ScalePulse>()) pulse->Kick();
+    }
     if (!slider) {
         host::Log::Error("InGamePanel has no health bar fill");
         return;

@@ -1,5 +1,7 @@
 #include "ui/PlayControls.h"
 
+#include "game/flow/GameEvents.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -35,16 +37,21 @@ void PlayControls::Apply() {
 }
 
 void PlayControls::TogglePause() {
+    GameEvents::RaiseButton("pause");
     paused_ = !paused_;
     Apply();
 }
 
 void PlayControls::ToggleSpeed() {
+    GameEvents::RaiseButton("speed");
     fast_ = !fast_;
     Apply();
 }
 
-void PlayControls::ToggleMute() { SetMuted(!muted_); }
+void PlayControls::ToggleMute() {
+    GameEvents::RaiseButton("mute");
+    SetMuted(!muted_);
+}
 
 void PlayControls::SetMuted(bool muted) {
     muted_ = muted;

@@ -5,6 +5,7 @@
 
 #include "core/pool/FastPoolManager.h"
 #include "game/combat/BonusItem.h"
+#include "game/combat/CombatFeedback.h"
 #include "game/combat/Effect.h"
 #include "game/combat/GameLayers.h"
 #include "game/combat/GateCastle.h"
@@ -467,6 +468,7 @@ void BuildGameplayScene(host::Host& h, const GameDataSet& data, const SceneFiles
     // A screen-space canvas is a root of its own: the builder makes it and sets CanvasRoot.
     BuildScreens(ctx);
     BuildWeapons(ctx);
+    BuildCombatFeedback(ctx);
 
     // A won wave's end screen shows the coins of the win flying into a counter.
     if (EndGamePanel* end = h.FindObjectOfType<EndGamePanel>(true); end && end->winpanel) {

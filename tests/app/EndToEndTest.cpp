@@ -147,15 +147,16 @@ TEST_F(EndToEndTest, AWaveFromTheHomeScreenToTheEndShowsEachShot) {
     std::string log((std::istreambuf_iterator<char>(out)), {});
     EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
 
-    // The game's own account: the tap played, the knife killed, the bar's tap equipped the pistol and
-    // never fired it, the wave was lost.
+    // The game's own account: the tap played, the knife struck and killed, the bar's tap equipped the
+    // pistol and never fired it, the wave was lost.
     std::ifstream in(dir + "/events.txt");
     std::string events((std::istreambuf_iterator<char>(in)), {});
     auto has = [&](const std::string& text) { return events.find(text) != std::string::npos; };
     EXPECT_TRUE(has(" play_started ")) << events;
     EXPECT_TRUE(has(" monster_killed {\"type\":\"Zombie\"}")) << events;
     EXPECT_TRUE(has(" weapon_equipped {\"weapon\":\"Colt\"}")) << events;
-    EXPECT_FALSE(has(" shot ")) << events;
+    EXPECT_TRUE(has(" shot {\"weapon\":\"Army_Knife\",\"hit\":true}")) << "each knife strike is a shot: " << events;
+    EXPECT_FALSE(has(" shot {\"weapon\":\"Colt\"")) << events;
     EXPECT_TRUE(has(" end_screen {\"win\":false}")) << events;
 
     const RgbaImage home = Load("home.png"), mid = Load("midwave.png"), end = Load("end.png");

@@ -104,8 +104,20 @@ void from_json(const host::JsonValue& j, WeaponVisuals::Weapon& v) {
     if (v.HasMuzzle) json_fields::ReadField(j, "Muzzle", v.Muzzle);
     v.HasCartridges = j.contains("Cartridges");
     if (v.HasCartridges) json_fields::ReadField(j, "Cartridges", v.Cartridges);
+    Optional(j, "FiringSound", v.FiringSound);
     if (j.contains("FlameSize")) v.FlameSize = ReadVec3(j, "FlameSize");
     if (j.contains("FlameOffset")) v.FlameOffset = ReadVec3(j, "FlameOffset");
+}
+
+void from_json(const host::JsonValue& j, WeaponVisuals::TrailLook& v) {
+    json_fields::ReadField(j, "Life", v.Life);
+    if (!(v.Life > 0)) throw DataFormatError("Life", "must be above 0");
+    json_fields::ReadField(j, "Width", v.Width);
+    json_fields::ReadField(j, "CoreWidth", v.CoreWidth);
+    v.Color = ReadColor(j, "Color");
+    v.CoreColor = ReadColor(j, "CoreColor");
+    Optional(j, "Lift", v.Lift);
+    Optional(j, "MaxPoints", v.MaxPoints);
 }
 
 void from_json(const host::JsonValue& j, WeaponVisuals::Slash& v) {
@@ -115,6 +127,8 @@ void from_json(const host::JsonValue& j, WeaponVisuals::Slash& v) {
     v.Color = ReadColor(j, "Color");
     json_fields::ReadField(j, "TimeDestroy", v.TimeDestroy);
     Optional(j, "Preload", v.Preload);
+    Optional(j, "SwipeEvery", v.SwipeEvery);
+    if (j.contains("Trail")) json_fields::ReadField(j, "Trail", v.Trail);
 }
 
 void from_json(const host::JsonValue& j, WeaponVisuals& v) {
