@@ -9,6 +9,9 @@ namespace host {
 
 namespace {
 thread_local Host* g_current = nullptr;
+// A step falls due this little before its exact time, so that frames summing to whole steps up to
+// rounding (three 1/60 s frames against 0.05 s) take the step they reach.
+constexpr double kStepSlack = 1e-9;
 
 }  // namespace
 
@@ -438,22 +441,31 @@ void Host::RunFrame(float dt) {
     ++frame_;
     unscaledDelta_ = dt;
     unscaledTime_ += dt;
-    delta_ = dt * timeScale_;
-    time_ += delta_;
+
+    // One game clock. The physics steps sit on it at whole steps after the last one taken; a frame
+    // that would need more steps than allowed is cut short to the steps it takes, so game time,
+    // bodies and waits never part (the game slows down rather than spiralling).
+    const double fixed = settings_.fixedDeltaTime;
+    const double frameStart = time_;
+    const double stepsFrom = physicsTime_;
+    double target = frameStart + static_cast<double>(dt) * timeScale_;
+    int steps = 0;
+    if (fixed > 0) {
+        steps = static_cast<int>(std::floor((target - stepsFrom + kStepSlack) / fixed));
+        const int allowed = std::max(1, settings_.maxPhysicsSteps);
+        if (steps > allowed) {
+            steps = allowed;
+            target = stepsFrom + steps * fixed;
+        }
+    }
+    time_ = target;
+    delta_ = static_cast<float>(time_ - frameStart);
 
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->BeginFrame();
     FlushStarts();
 
-    accumulator_ += delta_;
-    const double fixed = settings_.fixedDeltaTime;
-    int steps = 0;
-    while (fixed > 0 && accumulator_ + 1e-9 >= fixed) {
-        accumulator_ -= fixed;
-        if (++steps > settings_.maxPhysicsSteps) {
-            accumulator_ = 0;  // too far behind: drop the backlog rather than spiral
-            break;
-        }
-        physicsTime_ += fixed;
+    for (int k = 1; k <= steps; ++k) {
+        physicsTime_ = stepsFrom + k * fixed;
         inPhysics_ = true;
         FlushStarts();
         CallPhase(Phase::PhysicsStep);

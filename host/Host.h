@@ -4,9 +4,9 @@
 // One frame, Host::RunFrame(dt), with dt injected by the caller (tests and replays are deterministic):
 //  1. Systems' BeginFrame: the pointer's pressed/released flags are latched, finger events raised.
 //  2. OnStart of behaviours that have become live and not started yet.
-//  3. Zero or more physics steps at the fixed rate (default 50 Hz), catching up scaled game time
-//     (at most maxPhysicsSteps a frame): starts, OnPhysicsStep, then the systems' step (bodies move,
-//     contact-begin handlers run for the overlaps that began).
+//  3. Zero or more physics steps at the fixed rate (default 50 Hz), catching up scaled game time:
+//     starts, OnPhysicsStep, then the systems' step (bodies move, contact-begin handlers run for the
+//     overlaps that began).
 //  4. Starts again, then OnUpdate (execution order, then creation order).
 //  5. Routines waiting a frame or seconds resume.
 //  6. Systems' AfterRoutines: tweens and animation controllers advance.
@@ -15,6 +15,14 @@
 //  9. Routines waiting for the end of the frame resume.
 // 10. Objects scheduled for destruction at the end of the frame are destroyed, and the memory of
 //     everything destroyed is freed.
+//
+// Time: there is one game clock. A frame advances it by dt times the time scale, and the physics
+// steps sit on it at whole fixed steps: Time() inside a step (and its contact handlers) is that
+// step's moment, never ahead of the frame's time and less than one step behind it. A frame that
+// would need more than maxPhysicsSteps steps takes that many and game time advances only as far as
+// they reach (DeltaTime() says by how much), so bodies, waits and handlers never drift apart; the
+// game slows down instead of falling into ever longer frames. Waits begun anywhere count on this
+// clock.
 //
 // Creation, activation and destruction during a frame:
 // - An object created outside a batch is woken at once (each component added is woken as it is added);
@@ -45,7 +53,9 @@ class Host {
 public:
     struct Settings {
         float fixedDeltaTime = 0.02f;
-        int maxPhysicsSteps = 8;
+        // Steps one frame may take (at least 1): half a second of game time at the default rate,
+        // so the front-end's longest frames (0.1 s at double speed) are never held back.
+        int maxPhysicsSteps = 25;
     };
     Host();
     explicit Host(Settings settings);
@@ -211,8 +221,8 @@ private:
 
     std::string sceneName_;
     std::function<void()> render_;
-    double time_ = 0, unscaledTime_ = 0, physicsTime_ = 0;
-    double accumulator_ = 0;
+    double time_ = 0, unscaledTime_ = 0;
+    double physicsTime_ = 0;  // the game time of the last physics step taken
     float delta_ = 0, unscaledDelta_ = 0, timeScale_ = 1;
     int64_t frame_ = 0;
     bool inFrame_ = false, inPhysics_ = false, destroying_ = false;
