@@ -227,28 +227,45 @@ void Host::Destroy(SceneObject& object) {
 }
 
 void Host::DestroyAtEndOfFrame(SceneObject& object) {
-    if (object.IsAlive()) endOfFrameDestroy_.push_back(&object);
+    if (object.IsAlive() && !object.dying_) endOfFrameDestroy_.push_back(&object);
 }
 
 void Host::DestroyNow(SceneObject& o) {
-    if (!o.IsAlive()) return;
+    // A destroy under way is not started again, so handlers that destroy their own object or each
+    // other from OnDestroyed run once and end.
+    if (!o.IsAlive() || o.dying_) return;
+    o.dying_ = true;
     // Deactivate the subtree first (OnDeactivate, routines end), as if it were switched off.
     if (o.activeInHierarchy_) {
         o.activeSelf_ = false;
         RefreshSubtree(o);
-        if (!o.IsAlive()) return;
     }
-    std::vector<Transform*> children = o.transform_->children_;
-    for (Transform* c : children)
-        if (c->IsAlive()) DestroyNow(c->Owner());
-    for (auto& c : o.components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+    // Children go first, in order; one whose destroy is already under way (it asked for this one)
+    // finishes on its own. Looked up afresh each time, and again after the handlers below: a handler
+    // may add or re-parent children, and none may outlive its parent.
+    auto destroyChildren = [&] {
+        for (;;) {
+            Transform* next = nullptr;
+            for (Transform* c : o.transform_->children_)
+                if (c->IsAlive() && !c->Owner().dying_) {
+                    next = c;
+                    break;
+                }
+            if (!next) return;
+            DestroyNow(next->Owner());
+        }
+    };
+    destroyChildren();
+    // Index loop: a handler may add components to its own object.
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
             routines_->StopAll(*b);
             if (b->woken_) Guard(b, [&] { b->OnDestroyed(); });
         }
-        Guard(c.get(), [&] { c->OnComponentDestroyed(); });
+        Guard(c, [&] { c->OnComponentDestroyed(); });
     }
-    if (!o.IsAlive()) return;
+    destroyChildren();
     for (auto& c : o.components_)
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
             if (b->startQueued_) std::replace(pendingStart_.begin(), pendingStart_.end(), b, (Behaviour*)nullptr);

@@ -33,6 +33,9 @@
 // - Destroy() acts now: the objects are deactivated (routines end, OnDeactivate), OnDestroyed runs,
 //   every Ref to them turns null, and the memory is freed at step 10, so no handler runs on freed
 //   memory. DestroyAtEndOfFrame() does all of this at step 10.
+// - Destroying an object whose destroy is already under way (from its own OnDestroyed, or two
+//   objects destroying each other there) does nothing, so each OnDestroyed runs exactly once; such
+//   an object cannot be switched on again, and children added to it by its handlers go with it.
 #include <deque>
 #include <functional>
 #include <memory>

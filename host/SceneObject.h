@@ -109,6 +109,7 @@ private:
     bool template_ = false;
     bool survives_ = false;
     bool pendingWake_ = false;  // created inside a batch that has not ended yet
+    bool dying_ = false;        // its destroy is under way
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

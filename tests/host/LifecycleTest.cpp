@@ -210,3 +210,52 @@ TEST(TransformTest, EulerRoundTrip) {
         EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-4f) << d.x << "," << d.y << "," << d.z;
     }
 }
+
+namespace {
+// Destroys a victim (its own object when none is set) from its OnDestroyed, the way game code cleans
+// up what an object leaves behind.
+class Vengeful : public Behaviour {
+    HOST_COMPONENT(Vengeful)
+public:
+    Ref<SceneObject> victim;
+    bool atEndOfFrame = false;
+    int destroyed = 0;
+    void OnDestroyed() override {
+        ++destroyed;
+        SceneObject* target = victim ? victim.Get() : &Owner();
+        if (!target) return;
+        if (atEndOfFrame)
+            Owner().GetHost().DestroyAtEndOfFrame(*target);
+        else
+            Owner().GetHost().Destroy(*target);
+    }
+};
+}  // namespace
+
+// A destroy already under way is a no-op, whoever asks for it again: each OnDestroyed runs once.
+TEST(DestroyTest, DestroyFromOnDestroyedEndsEachObjectOnce) {
+    enum Case { Self, SelfAtEndOfFrame, Mutual, ChildDestroysParent };
+    for (Case which : {Self, SelfAtEndOfFrame, Mutual, ChildDestroysParent}) {
+        SCOPED_TRACE(which);
+        Host host;
+        auto& a = host.CreateObject("a");
+        auto& b = host.CreateObject("b", which == ChildDestroysParent ? &a.GetTransform() : nullptr);
+        auto& va = a.Add<Vengeful>();
+        auto& vb = b.Add<Vengeful>();
+        va.atEndOfFrame = which == SelfAtEndOfFrame;
+        if (which == Mutual) {
+            va.victim = &b;
+            vb.victim = &a;
+        }
+        if (which == ChildDestroysParent) vb.victim = &a;
+        Ref<SceneObject> ra = &a, rb = &b;
+        host.Destroy(a);
+        if (which != Mutual && which != ChildDestroysParent) host.Destroy(b);
+        EXPECT_EQ(va.destroyed, 1);
+        EXPECT_EQ(vb.destroyed, 1);
+        EXPECT_FALSE(ra);
+        EXPECT_FALSE(rb);
+        host.RunFrame(0.01f);
+        EXPECT_EQ(host.LiveObjectCount(), 0u);
+    }
+}
