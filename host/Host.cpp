@@ -34,6 +34,7 @@ Host::~Host() {
     graveyard_.clear();
     objects_.clear();
     systems_.clear();
+    systemsAdded_.clear();
     g_current = previous_;
 }
 
@@ -319,7 +320,7 @@ void Host::UnloadScene() {
     for (auto& o : objects_)
         if (o->IsAlive() && !o->template_ && !o->transform_->parent_ && !o->survives_) roots.push_back(o.get());
     for (SceneObject* r : roots) DestroyNow(*r);
-    for (auto& s : systems_) s.system->OnSceneUnloaded();
+    WalkSystems([](System& s) { s.OnSceneUnloaded(); });
     sceneName_.clear();
 }
 
@@ -442,11 +443,29 @@ void Host::CallPhase(Phase p) {
     if (iterating_ == 0) MergeLive();
 }
 
+System* Host::LookUpSystem(std::type_index type) const {
+    for (auto& e : systems_)
+        if (e.type == type) return e.system.get();
+    for (auto& e : systemsAdded_)
+        if (e.type == type) return e.system.get();
+    return nullptr;
+}
+
 void Host::AddSystem(std::type_index type, std::unique_ptr<System> s) {
+    if (walkingSystems_ > 0) {
+        systemsAdded_.push_back(SystemEntry{type, std::move(s)});
+        return;
+    }
     const int order = s->Order();
     auto it = std::find_if(systems_.begin(), systems_.end(),
                            [&](const SystemEntry& e) { return e.system->Order() > order; });
     systems_.insert(it, SystemEntry{type, std::move(s)});
+}
+
+void Host::MergeSystems() {
+    std::vector<SystemEntry> added;
+    added.swap(systemsAdded_);
+    for (SystemEntry& e : added) AddSystem(e.type, std::move(e.system));
 }
 
 // --- the frame ----------------------------------------------------------------------------------
@@ -478,7 +497,7 @@ void Host::RunFrame(float dt) {
     time_ = target;
     delta_ = static_cast<float>(time_ - frameStart);
 
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->BeginFrame();
+    WalkSystems([](System& s) { s.BeginFrame(); });
     FlushStarts();
 
     for (int k = 1; k <= steps; ++k) {
@@ -486,19 +505,19 @@ void Host::RunFrame(float dt) {
         inPhysics_ = true;
         FlushStarts();
         CallPhase(Phase::PhysicsStep);
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->PhysicsStep(static_cast<float>(fixed));
+        WalkSystems([&](System& s) { s.PhysicsStep(static_cast<float>(fixed)); });
         inPhysics_ = false;
     }
 
     FlushStarts();
     CallPhase(Phase::Update);
     routines_->ResumeFrameWaiters();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->AfterRoutines(delta_);
+    WalkSystems([&](System& s) { s.AfterRoutines(delta_); });
     CallPhase(Phase::LateUpdate);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->AfterLateUpdate();
+    WalkSystems([](System& s) { s.AfterLateUpdate(); });
     if (render_) render_();
     routines_->ResumeEndOfFrameWaiters();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->EndFrame();
+    WalkSystems([](System& s) { s.EndFrame(); });
 
     if (!endOfFrameDestroy_.empty()) {
         std::vector<Ref<SceneObject>> doomed;

@@ -129,10 +129,11 @@ public:
     // --- services ------------------------------------------------------------------------------
     Resources& GetResources() { return resources_; }
     RoutineScheduler& Routines() { return *routines_; }
+    // A system made while the host is calling its systems at some point of the frame is usable at
+    // once and is called from the next point on (never twice, nor out of turn, in the current one).
     template <class S>
     S& GetSystem() {
-        for (auto& e : systems_)
-            if (e.type == std::type_index(typeid(S))) return static_cast<S&>(*e.system);
+        if (System* s = LookUpSystem(std::type_index(typeid(S)))) return static_cast<S&>(*s);
         auto s = std::make_unique<S>(*this);
         S& ref = *s;
         AddSystem(std::type_index(typeid(S)), std::move(s));
@@ -140,9 +141,7 @@ public:
     }
     template <class S>
     S* FindSystem() const {
-        for (auto& e : systems_)
-            if (e.type == std::type_index(typeid(S))) return static_cast<S*>(e.system.get());
-        return nullptr;
+        return static_cast<S*>(LookUpSystem(std::type_index(typeid(S))));
     }
 
     // Runs fn and logs anything it throws with the component's object name. Returns false on a throw.
@@ -186,7 +185,16 @@ private:
     };
 
     SceneObject& NewObject(std::string name, bool isTemplate, Transform* parent);
+    System* LookUpSystem(std::type_index type) const;
     void AddSystem(std::type_index type, std::unique_ptr<System> s);
+    // Calls fn on each system in order; systems added meanwhile wait in systemsAdded_ until it ends.
+    template <class F>
+    void WalkSystems(F&& fn) {
+        ++walkingSystems_;
+        for (SystemEntry& e : systems_) fn(*e.system);
+        if (--walkingSystems_ == 0 && !systemsAdded_.empty()) MergeSystems();
+    }
+    void MergeSystems();
     void OnComponentAttached(SceneObject& o, Component& c);
     void RefreshSubtree(SceneObject& o);
     void Sync(SceneObject& o);
@@ -213,6 +221,8 @@ private:
     Resources resources_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::vector<SystemEntry> systems_;
+    std::vector<SystemEntry> systemsAdded_;
+    int walkingSystems_ = 0;
 
     // One sorted list per phase, holding only the behaviours whose class handles that phase.
     std::vector<Behaviour*> live_[3];
