@@ -8,7 +8,21 @@
 namespace host {
 
 namespace {
-thread_local Host* g_current = nullptr;
+// The hosts of this thread in the order they were made, and the one running a frame, a scene load or
+// its own teardown (its handlers see it as current whatever hosts were made after it).
+thread_local std::vector<Host*> g_hosts;
+thread_local Host* g_running = nullptr;
+
+class RunningScope {
+public:
+    explicit RunningScope(Host* host) : saved_(g_running) { g_running = host; }
+    ~RunningScope() { g_running = saved_; }
+    RunningScope(const RunningScope&) = delete;
+    RunningScope& operator=(const RunningScope&) = delete;
+
+private:
+    Host* saved_;
+};
 // A step falls due this little before its exact time, so that frames summing to whole steps up to
 // rounding (three 1/60 s frames against 0.05 s) take the step they reach.
 constexpr double kStepSlack = 1e-9;
@@ -18,12 +32,12 @@ constexpr double kStepSlack = 1e-9;
 Host::Host() : Host(Settings{}) {}
 
 Host::Host(Settings settings) : settings_(settings), routines_(std::make_unique<RoutineScheduler>(*this)) {
-    previous_ = g_current;
-    g_current = this;
+    g_hosts.push_back(this);
     for (auto& list : live_) list.reserve(256);
 }
 
 Host::~Host() {
+    RunningScope running(this);
     destroying_ = true;
     // Tear down the scene through the normal path so behaviours see OnDeactivate/OnDestroyed.
     for (size_t i = objects_.size(); i-- > 0;) {
@@ -35,14 +49,18 @@ Host::~Host() {
     objects_.clear();
     systems_.clear();
     systemsAdded_.clear();
-    g_current = previous_;
+    std::erase(g_hosts, this);
 }
 
 Host& Host::Current() {
-    if (!g_current) throw std::logic_error("no host is running");
-    return *g_current;
+    Host* h = CurrentOrNull();
+    if (!h) throw std::logic_error("no host is running");
+    return *h;
 }
-Host* Host::CurrentOrNull() { return g_current; }
+Host* Host::CurrentOrNull() {
+    if (g_running) return g_running;
+    return g_hosts.empty() ? nullptr : g_hosts.back();
+}
 
 void Host::ReportException(const Component* where, std::exception_ptr error) {
     std::string what = "unknown exception";
@@ -316,6 +334,7 @@ void Host::FreeDestroyed() {
 // --- scenes -------------------------------------------------------------------------------------
 
 void Host::UnloadScene() {
+    RunningScope running(this);
     std::vector<SceneObject*> roots;
     for (auto& o : objects_)
         if (o->IsAlive() && !o->template_ && !o->transform_->parent_ && !o->survives_) roots.push_back(o.get());
@@ -325,6 +344,7 @@ void Host::UnloadScene() {
 }
 
 void Host::LoadScene(std::string name, const std::function<void(Host&)>& build) {
+    RunningScope running(this);
     UnloadScene();
     sceneName_ = std::move(name);
     BeginBatch();
@@ -472,6 +492,7 @@ void Host::MergeSystems() {
 
 void Host::RunFrame(float dt) {
     if (inFrame_) return;  // no re-entry
+    RunningScope running(this);
     if (!std::isfinite(dt) || dt < 0) dt = 0;
     inFrame_ = true;
     ++frame_;

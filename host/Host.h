@@ -66,7 +66,9 @@ public:
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
-    // The host of this thread (the most recently constructed one that is still alive).
+    // The host of this thread: the one running a frame, loading or unloading a scene or tearing down
+    // when one is; otherwise the most recently constructed one still alive, whatever order hosts end
+    // in. Current() throws when there is none.
     static Host& Current();
     static Host* CurrentOrNull();
 
@@ -211,7 +213,6 @@ private:
                            std::vector<Component*>& copies);
 
     Settings settings_;
-    Host* previous_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     size_t destroyedSinceFree_ = 0;  // objects killed since memory was last freed

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -258,4 +259,41 @@ TEST(DestroyTest, DestroyFromOnDestroyedEndsEachObjectOnce) {
         host.RunFrame(0.01f);
         EXPECT_EQ(host.LiveObjectCount(), 0u);
     }
+}
+
+namespace {
+class Clock : public Behaviour {
+    HOST_COMPONENT(Clock)
+public:
+    Host* seen = nullptr;
+    double time = -1;
+    void OnUpdate() override {
+        seen = &Host::Current();
+        time = Time::Now();
+    }
+};
+}  // namespace
+
+// The current host is the newest one alive, whichever ends first; inside a frame it is the one running.
+TEST(CurrentHostTest, IsTheNewestLiveHostWhicheverEndsFirstAndTheRunningOneInAFrame) {
+    ASSERT_EQ(Host::CurrentOrNull(), nullptr);
+    auto older = std::make_unique<Host>();
+    auto newer = std::make_unique<Host>();
+    EXPECT_EQ(Host::CurrentOrNull(), newer.get());
+
+    auto& clock = older->CreateObject("clock").Add<Clock>();
+    newer->RunFrame(0.5f);
+    older->RunFrame(0.1f);
+    EXPECT_EQ(clock.seen, older.get());
+    EXPECT_NEAR(clock.time, 0.1, 1e-6);
+    EXPECT_EQ(Host::CurrentOrNull(), newer.get());
+
+    older.reset();
+    EXPECT_EQ(Host::CurrentOrNull(), newer.get());
+    auto newest = std::make_unique<Host>();
+    EXPECT_EQ(Host::CurrentOrNull(), newest.get());
+    newest.reset();
+    EXPECT_EQ(Host::CurrentOrNull(), newer.get());
+    newer.reset();
+    EXPECT_EQ(Host::CurrentOrNull(), nullptr);
 }
