@@ -75,6 +75,9 @@ public:
     // --- objects -------------------------------------------------------------------------------
     SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
     // A template: never woken, never found by lookups, only cloned. Children made under it are too.
+    // One made while a scene loads (its build and the wakes that end it) belongs to the scene and is
+    // destroyed when the scene unloads, unless kept across scene loads; any other lives as long as
+    // the host.
     SceneObject& CreateTemplate(std::string name);
     SceneObject& Instantiate(const SceneObject& original, Transform* parent = nullptr);
     SceneObject& Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
@@ -199,7 +202,8 @@ private:
     void MergeSystems();
     void OnComponentAttached(SceneObject& o, Component& c);
     void RefreshSubtree(SceneObject& o);
-    void Sync(SceneObject& o);
+    void CollectChanged(SceneObject& o);
+    void SyncInOrder(size_t base);
     void SyncComponent(SceneObject& o, Component& c);
     void DestroyNow(SceneObject& o);
     void AddLive(Behaviour& b);
@@ -230,7 +234,16 @@ private:
     std::vector<Behaviour*> liveAdded_, liveMerging_;
     bool liveHoles_ = false;
     int iterating_ = 0;
-    std::vector<Behaviour*> pendingStart_;
+    std::vector<Behaviour*> pendingStart_, starting_;
+    // Objects whose components are being brought in line with their active state, and their
+    // behaviours sorted for it: stacks, a nested switch works above the part of the one it is in.
+    struct Ordered {
+        int order;
+        uint64_t sequence;
+        Behaviour* behaviour;
+    };
+    std::vector<SceneObject*> syncing_;
+    std::vector<Ordered> syncOrder_;
     uint64_t nextSequence_ = 0;
 
     std::string sceneName_;
@@ -239,7 +252,7 @@ private:
     double physicsTime_ = 0;  // the game time of the last physics step taken
     float delta_ = 0, unscaledDelta_ = 0, timeScale_ = 1;
     int64_t frame_ = 0;
-    bool inFrame_ = false, inPhysics_ = false, destroying_ = false;
+    bool inFrame_ = false, inPhysics_ = false, destroying_ = false, loadingScene_ = false;
     std::deque<std::vector<Transform*>> childScratch_;  // a deque: buffers stay put as it grows
     size_t childScratchDepth_ = 0;
 };
