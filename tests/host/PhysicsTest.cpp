@@ -441,3 +441,27 @@ TEST_F(PhysicsTest, SystemMadeInAContactHandlerJoinsFromTheNextPhase) {
     Step();
     EXPECT_EQ(tally->steps, 1);
 }
+
+// Rays grazing a far sphere keep their hit distance to within rounding of the exact one (worked in
+// double from the same float inputs, along the ray's true unit direction).
+TEST(ShapeTest, RayNearTangencyToAFarSphereHitsAtTheExactDistance) {
+    const Vec3 centre(0.3f, -0.2f, 120.0f);
+    const float r = 1.5f;
+    const Shape s = Shape::Sphere(centre, r);
+    double worst = 0;
+    for (int i = 0; i < 200; ++i) {
+        // Aim at a point off the centre by just under the radius, around the sphere's rim.
+        const double angle = i * 0.0314, reach = r * (1.0 - std::pow(10.0, -1.0 - 4.0 * (i % 20) / 20.0));
+        const Vec3 aim = centre + Vec3(static_cast<float>(reach * std::cos(angle)), static_cast<float>(reach * std::sin(angle)), 0);
+        const Vec3 o(0.0f);
+        const Vec3 n = glm::normalize(aim - o);
+        float d;
+        Vec3 normal;
+        if (!s.Raycast(o, n, 1000, d, normal)) continue;
+        const glm::dvec3 m = glm::dvec3(o) - glm::dvec3(centre), nd = glm::normalize(glm::dvec3(n));
+        const double b = glm::dot(m, nd), cc = glm::dot(m, m) - double(r) * r;
+        const double exact = -b - std::sqrt(b * b - cc);
+        worst = std::max(worst, std::abs(d - exact));
+    }
+    EXPECT_LT(worst, 2e-4);
+}
