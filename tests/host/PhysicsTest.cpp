@@ -465,3 +465,27 @@ TEST(ShapeTest, RayNearTangencyToAFarSphereHitsAtTheExactDistance) {
     }
     EXPECT_LT(worst, 2e-4);
 }
+
+// Reshaping a live collider through its setters is seen by the very next ray cast, grown bounds
+// included (the sphere reaches into cells the ray walks only once it has grown).
+TEST_F(PhysicsTest, ColliderReshapedThroughItsSettersIsSeenByTheNextRayCast) {
+    auto& box = *Box("box", {0, 0, 10}, 0).Get<BoxCollider>();
+    auto& ball = host.CreateObject("ball");
+    ball.GetTransform().SetPosition({3, 0, 5});
+    auto& sphere = ball.Add<SphereCollider>();
+    Box("far", {0, 0, 40}, 0);  // spreads the ray grid over the field
+    const Ray ray{{0, 0, 0}, {0, 0, 1}};
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(ray, hit, 100));
+    EXPECT_FLOAT_EQ(hit.distance, 9.5f);
+    box.SetSize(Vec3(3));
+    ASSERT_TRUE(Physics::Raycast(ray, hit, 100));
+    EXPECT_FLOAT_EQ(hit.distance, 8.5f);
+    box.SetCenter({0, 0, -2});
+    ASSERT_TRUE(Physics::Raycast(ray, hit, 100));
+    EXPECT_FLOAT_EQ(hit.distance, 6.5f);
+    sphere.SetRadius(4);
+    ASSERT_TRUE(Physics::Raycast(ray, hit, 100));
+    EXPECT_EQ(hit.collider, &sphere);
+    EXPECT_NEAR(hit.distance, 5.0f - std::sqrt(7.0f), 1e-4f);
+}
