@@ -28,8 +28,14 @@
 // - An object created outside a batch is woken at once (each component added is woken as it is added);
 //   inside a batch (scene loading, cloning, BeginBatch/EndBatch) the whole batch is woken when it
 //   ends, in creation order, so every object of a scene or a clone exists when the first one wakes.
+// - Waking (batch end, first activation) and the start points take behaviours in execution order,
+//   ties in creation order, as the per-frame phases do; engine components (colliders, renderers,
+//   canvases) come alive before any behaviour of the same batch or subtree wakes.
 // - A behaviour that becomes live during a phase is not called by that phase; its OnStart runs at the
 //   next start point (2, before each physics step, or 4) and it joins the following phases.
+// - A system made while the host calls its systems at one point of the frame (the first canvas made
+//   in a contact handler) is usable at once and called from the next point on.
+// - Deactivation or destruction ends the object's routines and resumes none of them.
 // - Destroy() acts now: the objects are deactivated (routines end, OnDeactivate), OnDestroyed runs,
 //   every Ref to them turns null, and the memory is freed at step 10, so no handler runs on freed
 //   memory. DestroyAtEndOfFrame() does all of this at step 10.
