@@ -186,7 +186,13 @@ SceneObject& Host::Instantiate(const SceneObject& original, Transform* parent) {
     BeginBatch();
     std::vector<std::pair<const Object*, Object*>> map;
     std::vector<Component*> copies;
-    SceneObject& root = CloneTree(original, parent, map, copies);
+    // Attached only once the tree is copied: the parent may lie inside the original (a clone placed
+    // under the original itself or one of its children), whose child lists the copy walks.
+    SceneObject& root = CloneTree(original, nullptr, map, copies);
+    if (parent) {
+        root.transform_->parent_ = parent;
+        parent->children_.push_back(root.transform_);
+    }
     if (!parent && original.transform_->parent_ && !original.template_) {
         // Cloning a child of the scene: keep its world pose.
         root.transform_->localPosition_ = original.transform_->Position();
