@@ -235,6 +235,7 @@ void Host::DestroyAtEndOfFrame(SceneObject& object) {
 
 void Host::DestroyNow(SceneObject& o) {
     if (!o.IsAlive()) return;
+    o.destroying_ = true;
     // Deactivate the subtree first (OnDeactivate, routines end), as if it were switched off.
     if (o.activeInHierarchy_) {
         o.activeSelf_ = false;
@@ -252,6 +253,12 @@ void Host::DestroyNow(SceneObject& o) {
         Guard(c.get(), [&] { c->OnComponentDestroyed(); });
     }
     if (!o.IsAlive()) return;
+    // Children made under it by the handlers above go with it, or they would keep a freed parent.
+    while (!o.transform_->children_.empty()) {
+        const size_t before = o.transform_->children_.size();
+        DestroyNow(o.transform_->children_.back()->Owner());
+        if (o.transform_->children_.size() >= before) break;
+    }
     for (auto& c : o.components_)
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
             if (b->startQueued_) std::replace(pendingStart_.begin(), pendingStart_.end(), b, (Behaviour*)nullptr);

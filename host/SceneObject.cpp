@@ -33,7 +33,8 @@ void SceneObject::SetLayer(int32_t layer) {
 bool SceneObject::SurvivesSceneLoad() const { return transform_->Root().Owner().survives_; }
 
 void SceneObject::SetActive(bool active) {
-    if (activeSelf_ == active || !IsAlive()) return;
+    // Switched on by a handler of its own destruction, it would stay registered after it is freed.
+    if (activeSelf_ == active || !IsAlive() || destroying_) return;
     activeSelf_ = active;
     host_->RefreshSubtree(*this);
 }

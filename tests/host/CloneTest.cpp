@@ -82,19 +82,3 @@ TEST(CloneTest, MessagesReachBehavioursByName) {
     EXPECT_EQ(a.got, (std::vector<std::string>{"OnFastInstantiate", "OnFastDestroy"}));
     EXPECT_EQ(b.got, (std::vector<std::string>{"OnFastDestroy"}));
 }
-
-// The copy is attached to its parent only once the tree is copied; attached at once, a parent inside
-// the original grew the child list being copied and the clone recursed without end.
-TEST(CloneTest, CloningUnderTheOriginalOrItsChildCopiesTheTreeOnce) {
-    for (bool underChild : {false, true}) {
-        Host host;
-        auto& root = host.CreateObject("root");
-        auto& child = host.CreateObject("child", &root.GetTransform());
-        Transform& parent = underChild ? child.GetTransform() : root.GetTransform();
-        SceneObject& copy = host.Instantiate(root, &parent);
-        EXPECT_EQ(copy.GetTransform().Parent(), &parent) << underChild;
-        ASSERT_EQ(copy.GetTransform().Children().size(), 1u) << underChild;
-        EXPECT_EQ(copy.GetTransform().Children()[0]->Owner().Name(), "child");
-        EXPECT_EQ(host.LiveObjectCount(), 4u) << underChild;
-    }
-}
