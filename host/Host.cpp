@@ -242,6 +242,15 @@ void Host::DestroyNow(SceneObject& o) {
         RefreshSubtree(o);
         if (!o.IsAlive()) return;
     }
+    // A component can still be live here: the object was destroyed again by a handler of the walk
+    // that deactivates it, before the walk reached that component. It leaves its systems now, or
+    // they would keep it past the free.
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (!c.live_) continue;
+        c.live_ = false;
+        Guard(&c, [&] { c.OnSceneDisable(); });
+    }
     std::vector<Transform*> children = o.transform_->children_;
     for (Transform* c : children)
         if (c->IsAlive()) DestroyNow(c->Owner());

@@ -76,3 +76,21 @@ TEST(DestroyOrderingTest, ChildrenMadeWhileTheObjectIsDestroyedGoWithIt) {
     host.RunFrame(0.02f);
     EXPECT_EQ(host.LiveObjectCount(), 0u);
 }
+
+// Destroyed by its own OnDeactivate while the walk that deactivates it has not reached its collider:
+// the collider stayed registered with the physics after the object was freed.
+TEST(DestroyOrderingTest, DestroyedByItsOwnDeactivationEveryComponentLeavesItsSystem) {
+    for (bool viaParent : {false, true}) {
+        Host host;
+        auto& parent = host.CreateObject("parent");
+        auto& o = host.CreateObject("o", &parent.GetTransform());
+        auto& hook = o.Add<Hook>();
+        o.Add<SphereCollider>().isTrigger = true;
+        host.CreateObject("other").Add<SphereCollider>().isTrigger = true;
+        hook.onDeactivate = [](Hook& self) { self.Owner().GetHost().Destroy(self.Owner()); };
+        host.RunFrame(0.02f);
+        host.Destroy(viaParent ? parent : o);
+        for (int i = 0; i < 3; ++i) host.RunFrame(0.02f);  // the sanitizers see a freed collider in use
+        EXPECT_EQ(host.LiveObjectCount(), viaParent ? 1u : 2u);
+    }
+}
