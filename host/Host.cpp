@@ -8,19 +8,36 @@
 namespace host {
 
 namespace {
-thread_local Host* g_current = nullptr;
+// The hosts of this thread in the order they were made, and the one running a frame, a scene load or
+// its own teardown (its handlers see it as current whatever hosts were made after it).
+thread_local std::vector<Host*> g_hosts;
+thread_local Host* g_running = nullptr;
+
+class RunningScope {
+public:
+    explicit RunningScope(Host* host) : saved_(g_running) { g_running = host; }
+    ~RunningScope() { g_running = saved_; }
+    RunningScope(const RunningScope&) = delete;
+    RunningScope& operator=(const RunningScope&) = delete;
+
+private:
+    Host* saved_;
+};
+// A step falls due this little before its exact time, so that frames summing to whole steps up to
+// rounding (three 1/60 s frames against 0.05 s) take the step they reach.
+constexpr double kStepSlack = 1e-9;
 
 }  // namespace
 
 Host::Host() : Host(Settings{}) {}
 
 Host::Host(Settings settings) : settings_(settings), routines_(std::make_unique<RoutineScheduler>(*this)) {
-    previous_ = g_current;
-    g_current = this;
+    g_hosts.push_back(this);
     for (auto& list : live_) list.reserve(256);
 }
 
 Host::~Host() {
+    RunningScope running(this);
     destroying_ = true;
     // Tear down the scene through the normal path so behaviours see OnDeactivate/OnDestroyed.
     for (size_t i = objects_.size(); i-- > 0;) {
@@ -31,14 +48,19 @@ Host::~Host() {
     graveyard_.clear();
     objects_.clear();
     systems_.clear();
-    g_current = previous_;
+    systemsAdded_.clear();
+    std::erase(g_hosts, this);
 }
 
 Host& Host::Current() {
-    if (!g_current) throw std::logic_error("no host is running");
-    return *g_current;
+    Host* h = CurrentOrNull();
+    if (!h) throw std::logic_error("no host is running");
+    return *h;
 }
-Host* Host::CurrentOrNull() { return g_current; }
+Host* Host::CurrentOrNull() {
+    if (g_running) return g_running;
+    return g_hosts.empty() ? nullptr : g_hosts.back();
+}
 
 void Host::ReportException(const Component* where, std::exception_ptr error) {
     std::string what = "unknown exception";
@@ -230,44 +252,54 @@ void Host::Destroy(SceneObject& object) {
 }
 
 void Host::DestroyAtEndOfFrame(SceneObject& object) {
-    if (object.IsAlive()) endOfFrameDestroy_.push_back(&object);
+    if (object.IsAlive() && !object.dying_) endOfFrameDestroy_.push_back(&object);
 }
 
 void Host::DestroyNow(SceneObject& o) {
-    if (!o.IsAlive()) return;
-    o.destroying_ = true;
+    // A destroy under way is not started again, so handlers that destroy their own object or each
+    // other from OnDestroyed run once and end.
+    if (!o.IsAlive() || o.dying_) return;
+    o.dying_ = true;
     // Deactivate the subtree first (OnDeactivate, routines end), as if it were switched off.
     if (o.activeInHierarchy_) {
         o.activeSelf_ = false;
         RefreshSubtree(o);
-        if (!o.IsAlive()) return;
     }
-    // A component can still be live here: the object was destroyed again by a handler of the walk
-    // that deactivates it, before the walk reached that component. It leaves its systems now, or
-    // they would keep it past the free.
+    // A component can still be live here: a handler of the walk that deactivated this object (its
+    // parent's destroy, say) destroyed it before the walk reached that component. It leaves its
+    // systems now, or they would keep it past the free.
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
         if (!c.live_) continue;
         c.live_ = false;
         Guard(&c, [&] { c.OnSceneDisable(); });
     }
-    std::vector<Transform*> children = o.transform_->children_;
-    for (Transform* c : children)
-        if (c->IsAlive()) DestroyNow(c->Owner());
-    for (auto& c : o.components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+    // Children go first, in order; one whose destroy is already under way (it asked for this one)
+    // finishes on its own. Looked up afresh each time, and again after the handlers below: a handler
+    // may add or re-parent children, and none may outlive its parent.
+    auto destroyChildren = [&] {
+        for (;;) {
+            Transform* next = nullptr;
+            for (Transform* c : o.transform_->children_)
+                if (c->IsAlive() && !c->Owner().dying_) {
+                    next = c;
+                    break;
+                }
+            if (!next) return;
+            DestroyNow(next->Owner());
+        }
+    };
+    destroyChildren();
+    // Index loop: a handler may add components to its own object.
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
             routines_->StopAll(*b);
             if (b->woken_) Guard(b, [&] { b->OnDestroyed(); });
         }
-        Guard(c.get(), [&] { c->OnComponentDestroyed(); });
+        Guard(c, [&] { c->OnComponentDestroyed(); });
     }
-    if (!o.IsAlive()) return;
-    // Children made under it by the handlers above go with it, or they would keep a freed parent.
-    while (!o.transform_->children_.empty()) {
-        const size_t before = o.transform_->children_.size();
-        DestroyNow(o.transform_->children_.back()->Owner());
-        if (o.transform_->children_.size() >= before) break;
-    }
+    destroyChildren();
     for (auto& c : o.components_)
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
             if (b->startQueued_) std::replace(pendingStart_.begin(), pendingStart_.end(), b, (Behaviour*)nullptr);
@@ -317,15 +349,17 @@ void Host::FreeDestroyed() {
 // --- scenes -------------------------------------------------------------------------------------
 
 void Host::UnloadScene() {
+    RunningScope running(this);
     std::vector<SceneObject*> roots;
     for (auto& o : objects_)
         if (o->IsAlive() && !o->template_ && !o->transform_->parent_ && !o->survives_) roots.push_back(o.get());
     for (SceneObject* r : roots) DestroyNow(*r);
-    for (auto& s : systems_) s.system->OnSceneUnloaded();
+    WalkSystems([](System& s) { s.OnSceneUnloaded(); });
     sceneName_.clear();
 }
 
 void Host::LoadScene(std::string name, const std::function<void(Host&)>& build) {
+    RunningScope running(this);
     UnloadScene();
     sceneName_ = std::move(name);
     BeginBatch();
@@ -444,54 +478,82 @@ void Host::CallPhase(Phase p) {
     if (iterating_ == 0) MergeLive();
 }
 
+System* Host::LookUpSystem(std::type_index type) const {
+    for (auto& e : systems_)
+        if (e.type == type) return e.system.get();
+    for (auto& e : systemsAdded_)
+        if (e.type == type) return e.system.get();
+    return nullptr;
+}
+
 void Host::AddSystem(std::type_index type, std::unique_ptr<System> s) {
+    if (walkingSystems_ > 0) {
+        systemsAdded_.push_back(SystemEntry{type, std::move(s)});
+        return;
+    }
     const int order = s->Order();
     auto it = std::find_if(systems_.begin(), systems_.end(),
                            [&](const SystemEntry& e) { return e.system->Order() > order; });
     systems_.insert(it, SystemEntry{type, std::move(s)});
 }
 
+void Host::MergeSystems() {
+    std::vector<SystemEntry> added;
+    added.swap(systemsAdded_);
+    for (SystemEntry& e : added) AddSystem(e.type, std::move(e.system));
+}
+
 // --- the frame ----------------------------------------------------------------------------------
 
 void Host::RunFrame(float dt) {
     if (inFrame_) return;  // no re-entry
+    RunningScope running(this);
     if (!std::isfinite(dt) || dt < 0) dt = 0;
     inFrame_ = true;
     ++frame_;
     unscaledDelta_ = dt;
     unscaledTime_ += dt;
-    delta_ = dt * timeScale_;
-    time_ += delta_;
 
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->BeginFrame();
+    // One game clock. The physics steps sit on it at whole steps after the last one taken; a frame
+    // that would need more steps than allowed is cut short to the steps it takes, so game time,
+    // bodies and waits never part (the game slows down rather than spiralling).
+    const double fixed = settings_.fixedDeltaTime;
+    const double frameStart = time_;
+    const double stepsFrom = physicsTime_;
+    double target = frameStart + static_cast<double>(dt) * timeScale_;
+    int steps = 0;
+    if (fixed > 0) {
+        steps = static_cast<int>(std::floor((target - stepsFrom + kStepSlack) / fixed));
+        const int allowed = std::max(1, settings_.maxPhysicsSteps);
+        if (steps > allowed) {
+            steps = allowed;
+            target = stepsFrom + steps * fixed;
+        }
+    }
+    time_ = target;
+    delta_ = static_cast<float>(time_ - frameStart);
+
+    WalkSystems([](System& s) { s.BeginFrame(); });
     FlushStarts();
 
-    accumulator_ += delta_;
-    const double fixed = settings_.fixedDeltaTime;
-    int steps = 0;
-    while (fixed > 0 && accumulator_ + 1e-9 >= fixed) {
-        accumulator_ -= fixed;
-        if (++steps > settings_.maxPhysicsSteps) {
-            accumulator_ = 0;  // too far behind: drop the backlog rather than spiral
-            break;
-        }
-        physicsTime_ += fixed;
+    for (int k = 1; k <= steps; ++k) {
+        physicsTime_ = stepsFrom + k * fixed;
         inPhysics_ = true;
         FlushStarts();
         CallPhase(Phase::PhysicsStep);
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->PhysicsStep(static_cast<float>(fixed));
+        WalkSystems([&](System& s) { s.PhysicsStep(static_cast<float>(fixed)); });
         inPhysics_ = false;
     }
 
     FlushStarts();
     CallPhase(Phase::Update);
     routines_->ResumeFrameWaiters();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->AfterRoutines(delta_);
+    WalkSystems([&](System& s) { s.AfterRoutines(delta_); });
     CallPhase(Phase::LateUpdate);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->AfterLateUpdate();
+    WalkSystems([](System& s) { s.AfterLateUpdate(); });
     if (render_) render_();
     routines_->ResumeEndOfFrameWaiters();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->EndFrame();
+    WalkSystems([](System& s) { s.EndFrame(); });
 
     if (!endOfFrameDestroy_.empty()) {
         std::vector<Ref<SceneObject>> doomed;

@@ -33,8 +33,7 @@ void SceneObject::SetLayer(int32_t layer) {
 bool SceneObject::SurvivesSceneLoad() const { return transform_->Root().Owner().survives_; }
 
 void SceneObject::SetActive(bool active) {
-    // Switched on by a handler of its own destruction, it would stay registered after it is freed.
-    if (activeSelf_ == active || !IsAlive() || destroying_) return;
+    if (activeSelf_ == active || !IsAlive() || dying_) return;  // no waking what is being destroyed
     activeSelf_ = active;
     host_->RefreshSubtree(*this);
 }

@@ -109,7 +109,7 @@ private:
     bool template_ = false;
     bool survives_ = false;
     bool pendingWake_ = false;  // created inside a batch that has not ended yet
-    bool destroying_ = false;   // Destroy under way: it stays inactive, and new children go with it
+    bool dying_ = false;        // its destroy is under way
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

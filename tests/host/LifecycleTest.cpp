@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -209,4 +210,90 @@ TEST(TransformTest, EulerRoundTrip) {
         const Quat a = FromEulerDegrees(d), b = FromEulerDegrees(back);
         EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-4f) << d.x << "," << d.y << "," << d.z;
     }
+}
+
+namespace {
+// Destroys a victim (its own object when none is set) from its OnDestroyed, the way game code cleans
+// up what an object leaves behind.
+class Vengeful : public Behaviour {
+    HOST_COMPONENT(Vengeful)
+public:
+    Ref<SceneObject> victim;
+    bool atEndOfFrame = false;
+    int destroyed = 0;
+    void OnDestroyed() override {
+        ++destroyed;
+        SceneObject* target = victim ? victim.Get() : &Owner();
+        if (!target) return;
+        if (atEndOfFrame)
+            Owner().GetHost().DestroyAtEndOfFrame(*target);
+        else
+            Owner().GetHost().Destroy(*target);
+    }
+};
+}  // namespace
+
+// A destroy already under way is a no-op, whoever asks for it again: each OnDestroyed runs once.
+TEST(DestroyTest, DestroyFromOnDestroyedEndsEachObjectOnce) {
+    enum Case { Self, SelfAtEndOfFrame, Mutual, ChildDestroysParent };
+    for (Case which : {Self, SelfAtEndOfFrame, Mutual, ChildDestroysParent}) {
+        SCOPED_TRACE(which);
+        Host host;
+        auto& a = host.CreateObject("a");
+        auto& b = host.CreateObject("b", which == ChildDestroysParent ? &a.GetTransform() : nullptr);
+        auto& va = a.Add<Vengeful>();
+        auto& vb = b.Add<Vengeful>();
+        va.atEndOfFrame = which == SelfAtEndOfFrame;
+        if (which == Mutual) {
+            va.victim = &b;
+            vb.victim = &a;
+        }
+        if (which == ChildDestroysParent) vb.victim = &a;
+        Ref<SceneObject> ra = &a, rb = &b;
+        host.Destroy(a);
+        if (which != Mutual && which != ChildDestroysParent) host.Destroy(b);
+        EXPECT_EQ(va.destroyed, 1);
+        EXPECT_EQ(vb.destroyed, 1);
+        EXPECT_FALSE(ra);
+        EXPECT_FALSE(rb);
+        host.RunFrame(0.01f);
+        EXPECT_EQ(host.LiveObjectCount(), 0u);
+    }
+}
+
+namespace {
+class Clock : public Behaviour {
+    HOST_COMPONENT(Clock)
+public:
+    Host* seen = nullptr;
+    double time = -1;
+    void OnUpdate() override {
+        seen = &Host::Current();
+        time = Time::Now();
+    }
+};
+}  // namespace
+
+// The current host is the newest one alive, whichever ends first; inside a frame it is the one running.
+TEST(CurrentHostTest, IsTheNewestLiveHostWhicheverEndsFirstAndTheRunningOneInAFrame) {
+    ASSERT_EQ(Host::CurrentOrNull(), nullptr);
+    auto older = std::make_unique<Host>();
+    auto newer = std::make_unique<Host>();
+    EXPECT_EQ(Host::CurrentOrNull(), newer.get());
+
+    auto& clock = older->CreateObject("clock").Add<Clock>();
+    newer->RunFrame(0.5f);
+    older->RunFrame(0.1f);
+    EXPECT_EQ(clock.seen, older.get());
+    EXPECT_NEAR(clock.time, 0.1, 1e-6);
+    EXPECT_EQ(Host::CurrentOrNull(), newer.get());
+
+    older.reset();
+    EXPECT_EQ(Host::CurrentOrNull(), newer.get());
+    auto newest = std::make_unique<Host>();
+    EXPECT_EQ(Host::CurrentOrNull(), newest.get());
+    newest.reset();
+    EXPECT_EQ(Host::CurrentOrNull(), newer.get());
+    newer.reset();
+    EXPECT_EQ(Host::CurrentOrNull(), nullptr);
 }

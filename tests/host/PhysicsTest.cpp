@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/BoxCollider.h"
+#include "host/Canvas.h"
 #include "host/CapsuleCollider.h"
 #include "host/Host.h"
 #include "host/Physics.h"
@@ -13,6 +14,7 @@
 #include "host/Random.h"
 #include "host/RigidBody.h"
 #include "host/SphereCollider.h"
+#include "host/UISystem.h"
 
 using namespace host;
 
@@ -397,4 +399,45 @@ TEST_F(PhysicsTest, RaycastFindsWhatCastingAtEveryColliderFinds) {
     static_cast<BoxCollider*>(all[0])->size = Vec3(12);
     Step();
     castAll("after a resize and a step");
+}
+
+namespace {
+// Counts the calls of the frame points a system hears.
+class TallySystem : public System {
+public:
+    using System::System;
+    int Order() const override { return -5; }  // sorts in ahead of the physics
+    int steps = 0, afterRoutines = 0;
+    void PhysicsStep(float) override { ++steps; }
+    void AfterRoutines(float) override { ++afterRoutines; }
+};
+
+// The first canvas of the scene, and a system of its own, made inside a contact handler.
+class MakesSystems : public Behaviour {
+    HOST_COMPONENT(MakesSystems)
+public:
+    void OnContactBegin(Collider&) override {
+        Host& h = Owner().GetHost();
+        h.CreateObject("ui").Add<Canvas>();
+        h.GetSystem<TallySystem>();
+    }
+};
+}  // namespace
+
+// Systems made while the host walks its systems join from the next phase: the physics that was
+// walking steps once, and the new system first hears the frame's next point.
+TEST_F(PhysicsTest, SystemMadeInAContactHandlerJoinsFromTheNextPhase) {
+    Box("gate", {0, 0, 0}, 0, true).Add<MakesSystems>();
+    auto& mover = Box("mover", {0.5f, 0, 0}, 0);
+    mover.Add<RigidBody>().velocity = {1, 0, 0};
+    ASSERT_EQ(host.FindSystem<UISystem>(), nullptr);
+    Step();
+    EXPECT_NEAR(mover.GetTransform().Position().x, 0.5f + host.FixedDeltaTime(), 1e-6f);
+    auto* tally = host.FindSystem<TallySystem>();
+    ASSERT_NE(tally, nullptr);
+    ASSERT_NE(host.FindSystem<UISystem>(), nullptr);
+    EXPECT_EQ(tally->steps, 0);
+    EXPECT_EQ(tally->afterRoutines, 1);
+    Step();
+    EXPECT_EQ(tally->steps, 1);
 }
