@@ -311,6 +311,7 @@ host::SceneObject* Driver::Impl::Pick(uint8_t choice, bool allowTemplates) {
 // --- handlers ---------------------------------------------------------------------------------------
 
 void Driver::Impl::On(Probe& p, Handler h) {
+    if (!host_) return;  // the host's teardown, once the play is over
     if (p.id < 0 || static_cast<size_t>(p.id) >= objects_.size()) {
         Problem(std::string(kHandlerNames[static_cast<size_t>(h)]) + " on a behaviour the play never made");
         return;
@@ -611,7 +612,8 @@ void Driver::Impl::DoDestroy(host::SceneObject& o, bool atEnd) {
     ++destroying_;
     host_->Destroy(o);
     --destroying_;
-    if (destroying_ == 0)
+    // Called inside a destroy already under way (ours, or the end of the frame's), it is a no-op.
+    if (destroying_ == 0 && phase_ != Phase::Destroying)
         for (int id : ids)
             if (objects_[static_cast<size_t>(id)].obj)
                 Problem("#" + std::to_string(id) + " still alive after Destroy returned");
@@ -774,6 +776,7 @@ void Driver::Impl::BeginWait(int rid, Wait w, double due, int target) {
 bool Driver::Impl::Resumed(int rid) {
     RoutineRec& r = routines_[static_cast<size_t>(rid)];
     r.resumed = true;
+    if (!host_) return false;  // resumed by the host's teardown: end quietly
     const std::string who = "routine " + std::to_string(rid);
     host::Host& h = *host_;
     const ObjectRec& owner = objects_[static_cast<size_t>(r.owner)];
