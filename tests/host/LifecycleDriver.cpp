@@ -393,6 +393,7 @@ void Driver::Impl::On(Probe& p, Handler h) {
 }
 
 void Driver::Impl::MarkPass(bool first, Handler h) {
+    ++events_;  // a pass between two starts splits their run
     if (first) {
         ++pass_;
         passOpen_ = true;
