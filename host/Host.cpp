@@ -97,7 +97,11 @@ SceneObject& Host::NewObject(std::string name, bool isTemplate, Transform* paren
 
 SceneObject& Host::CreateObject(std::string name, Transform* parent) { return NewObject(std::move(name), false, parent); }
 
-SceneObject& Host::CreateTemplate(std::string name) { return NewObject(std::move(name), true, nullptr); }
+SceneObject& Host::CreateTemplate(std::string name) {
+    SceneObject& t = NewObject(std::move(name), true, nullptr);
+    t.sceneTemplate_ = loadingScene_;
+    return t;
+}
 
 void Host::OnComponentAttached(SceneObject& o, Component& c) {
     if (auto* b = dynamic_cast<Behaviour*>(&c)) b->sequence_ = ++nextSequence_;
@@ -117,8 +121,49 @@ void Host::EndBatch() {
         const Transform* p = o->transform_->parent_;
         o->activeInHierarchy_ = o->activeSelf_ && (!p || p->Owner().activeInHierarchy_);
     }
+    const size_t base = syncing_.size();
     for (SceneObject* o : batch)
-        if (o->IsAlive()) Sync(*o);
+        if (o->IsAlive()) syncing_.push_back(o);
+    SyncInOrder(base);
+}
+
+void Host::SyncInOrder(size_t base) {
+    // Works on syncing_[base, end) by index: handlers may switch other objects on or off, which
+    // pushes their own part above this one and cuts back to it.
+    const size_t end = syncing_.size();
+    // Engine components first, so every collider, renderer and canvas is in place when the first
+    // behaviour wakes.
+    for (size_t i = base; i < end; ++i) {
+        SceneObject& o = *syncing_[i];
+        for (size_t k = 0; k < o.components_.size() && o.IsAlive(); ++k) {
+            Component& c = *o.components_[k];
+            if (!dynamic_cast<Behaviour*>(&c)) SyncComponent(o, c);
+        }
+    }
+    // Then the behaviours in execution order, ties in creation order.
+    const size_t from = syncOrder_.size();
+    for (size_t i = base; i < end; ++i) {
+        const SceneObject& o = *syncing_[i];
+        if (!o.IsAlive()) continue;
+        for (auto& c : o.components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) syncOrder_.push_back({b->ExecutionOrder(), b->sequence_, b});
+    }
+    std::sort(syncOrder_.begin() + static_cast<ptrdiff_t>(from), syncOrder_.end(),
+              [](const Ordered& x, const Ordered& y) { return x.order != y.order ? x.order < y.order : x.sequence < y.sequence; });
+    const size_t to = syncOrder_.size();
+    for (size_t k = from; k < to; ++k) {
+        Behaviour& b = *syncOrder_[k].behaviour;
+        SyncComponent(b.Owner(), b);
+    }
+    syncOrder_.resize(from);
+    // Last, the routines of every object now off end (none of them resumes).
+    for (size_t i = base; i < end; ++i) {
+        SceneObject& o = *syncing_[i];
+        if (!o.IsAlive() || o.activeInHierarchy_) continue;
+        for (auto& c : o.components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines_->StopAll(*b);
+    }
+    syncing_.resize(base);
 }
 
 void Host::SyncComponent(SceneObject& o, Component& c) {
@@ -140,26 +185,22 @@ void Host::SyncComponent(SceneObject& o, Component& c) {
     }
 }
 
-void Host::Sync(SceneObject& o) {
-    // Index loop: handlers may add components to their own object.
-    for (size_t i = 0; i < o.components_.size() && o.IsAlive(); ++i) SyncComponent(o, *o.components_[i]);
-    if (o.IsAlive() && !o.activeInHierarchy_)
-        for (auto& c : o.components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines_->StopAll(*b);
+void Host::RefreshSubtree(SceneObject& o) {
+    const size_t base = syncing_.size();
+    CollectChanged(o);
+    SyncInOrder(base);
 }
 
-void Host::RefreshSubtree(SceneObject& o) {
+void Host::CollectChanged(SceneObject& o) {
+    // No handler runs here, so the children can be walked in place.
     if (!o.IsAlive()) return;
     const Transform* p = o.transform_->parent_;
     const bool now = !o.template_ && o.activeSelf_ && (!p || p->Owner().activeInHierarchy_);
     const bool changed = now != o.activeInHierarchy_;
     o.activeInHierarchy_ = now;
-    if (changed && !o.pendingWake_) Sync(o);
-    if (!o.IsAlive()) return;
-    // Copy: a handler may re-parent children.
-    ChildSnapshot children(*this, *o.transform_);
-    for (Transform* c : children.Children())
-        if (c->IsAlive() && c->parent_ == o.transform_) RefreshSubtree(c->Owner());
+    if (changed && !o.pendingWake_) syncing_.push_back(&o);
+    for (Transform* c : o.transform_->children_)
+        if (c->IsAlive() && c->parent_ == o.transform_) CollectChanged(c->Owner());
 }
 
 Host::ChildSnapshot::ChildSnapshot(Host& host, const Transform& node)
@@ -302,7 +343,10 @@ void Host::DestroyNow(SceneObject& o) {
     destroyChildren();
     for (auto& c : o.components_)
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-            if (b->startQueued_) std::replace(pendingStart_.begin(), pendingStart_.end(), b, (Behaviour*)nullptr);
+            if (b->startQueued_) {
+                std::replace(pendingStart_.begin(), pendingStart_.end(), b, (Behaviour*)nullptr);
+                std::replace(starting_.begin(), starting_.end(), b, (Behaviour*)nullptr);
+            }
         }
     if (Transform* p = o.transform_->parent_) {
         std::erase(p->children_, o.transform_);
@@ -314,7 +358,7 @@ void Host::DestroyNow(SceneObject& o) {
 }
 
 void Host::KeepAcrossSceneLoads(SceneObject& object) {
-    if (!object.IsAlive() || object.template_) return;
+    if (!object.IsAlive()) return;
     object.GetTransform().Root().Owner().survives_ = true;
 }
 
@@ -352,7 +396,8 @@ void Host::UnloadScene() {
     RunningScope running(this);
     std::vector<SceneObject*> roots;
     for (auto& o : objects_)
-        if (o->IsAlive() && !o->template_ && !o->transform_->parent_ && !o->survives_) roots.push_back(o.get());
+        if (o->IsAlive() && (!o->template_ || o->sceneTemplate_) && !o->transform_->parent_ && !o->survives_)
+            roots.push_back(o.get());
     for (SceneObject* r : roots) DestroyNow(*r);
     WalkSystems([](System& s) { s.OnSceneUnloaded(); });
     sceneName_.clear();
@@ -362,14 +407,19 @@ void Host::LoadScene(std::string name, const std::function<void(Host&)>& build) 
     RunningScope running(this);
     UnloadScene();
     sceneName_ = std::move(name);
+    // Templates made from here to the end of the wakes belong to the scene.
+    const bool outer = !loadingScene_;
+    loadingScene_ = true;
     BeginBatch();
     try {
         build(*this);
     } catch (...) {
         EndBatch();
+        if (outer) loadingScene_ = false;
         throw;
     }
     EndBatch();
+    if (outer) loadingScene_ = false;
 }
 
 // --- live behaviours ----------------------------------------------------------------------------
@@ -443,17 +493,25 @@ void Host::MergeLive() {
 }
 
 void Host::FlushStarts() {
-    // New behaviours may become live inside OnStart; they start in this same pass.
-    for (size_t i = 0; i < pendingStart_.size(); ++i) {
-        Behaviour* b = pendingStart_[i];
-        if (!b) continue;
-        b->startQueued_ = false;
-        pendingStart_[i] = nullptr;
-        if (!b->IsAlive() || !b->live_ || b->started_) continue;
-        b->started_ = true;
-        Guard(b, [&] { b->OnStart(); });
+    // In execution order, ties in creation order. Behaviours that become live inside OnStart start
+    // in this same pass, in a round of their own after the current one.
+    while (!pendingStart_.empty()) {
+        starting_.swap(pendingStart_);
+        std::erase(starting_, nullptr);
+        std::sort(starting_.begin(), starting_.end(), [](const Behaviour* x, const Behaviour* y) {
+            return x->order_ != y->order_ ? x->order_ < y->order_ : x->sequence_ < y->sequence_;
+        });
+        for (size_t i = 0; i < starting_.size(); ++i) {
+            Behaviour* b = starting_[i];
+            if (!b) continue;  // destroyed by an earlier OnStart
+            b->startQueued_ = false;
+            starting_[i] = nullptr;
+            if (!b->IsAlive() || !b->live_ || b->started_) continue;
+            b->started_ = true;
+            Guard(b, [&] { b->OnStart(); });
+        }
+        starting_.clear();
     }
-    pendingStart_.clear();
 }
 
 void Host::CallPhase(Phase p) {

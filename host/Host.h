@@ -28,8 +28,14 @@
 // - An object created outside a batch is woken at once (each component added is woken as it is added);
 //   inside a batch (scene loading, cloning, BeginBatch/EndBatch) the whole batch is woken when it
 //   ends, in creation order, so every object of a scene or a clone exists when the first one wakes.
+// - Waking (batch end, first activation) and the start points take behaviours in execution order,
+//   ties in creation order, as the per-frame phases do; engine components (colliders, renderers,
+//   canvases) come alive before any behaviour of the same batch or subtree wakes.
 // - A behaviour that becomes live during a phase is not called by that phase; its OnStart runs at the
 //   next start point (2, before each physics step, or 4) and it joins the following phases.
+// - A system made while the host calls its systems at one point of the frame (the first canvas made
+//   in a contact handler) is usable at once and called from the next point on.
+// - Deactivation or destruction ends the object's routines and resumes none of them.
 // - Destroy() acts now: the objects are deactivated (routines end, OnDeactivate), OnDestroyed runs,
 //   every Ref to them turns null, and the memory is freed at step 10, so no handler runs on freed
 //   memory. DestroyAtEndOfFrame() does all of this at step 10.
@@ -75,6 +81,9 @@ public:
     // --- objects -------------------------------------------------------------------------------
     SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
     // A template: never woken, never found by lookups, only cloned. Children made under it are too.
+    // One made while a scene loads (its build and the wakes that end it) belongs to the scene and is
+    // destroyed when the scene unloads, unless kept across scene loads; any other lives as long as
+    // the host.
     SceneObject& CreateTemplate(std::string name);
     SceneObject& Instantiate(const SceneObject& original, Transform* parent = nullptr);
     SceneObject& Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
@@ -199,7 +208,8 @@ private:
     void MergeSystems();
     void OnComponentAttached(SceneObject& o, Component& c);
     void RefreshSubtree(SceneObject& o);
-    void Sync(SceneObject& o);
+    void CollectChanged(SceneObject& o);
+    void SyncInOrder(size_t base);
     void SyncComponent(SceneObject& o, Component& c);
     void DestroyNow(SceneObject& o);
     void AddLive(Behaviour& b);
@@ -230,7 +240,16 @@ private:
     std::vector<Behaviour*> liveAdded_, liveMerging_;
     bool liveHoles_ = false;
     int iterating_ = 0;
-    std::vector<Behaviour*> pendingStart_;
+    std::vector<Behaviour*> pendingStart_, starting_;
+    // Objects whose components are being brought in line with their active state, and their
+    // behaviours sorted for it: stacks, a nested switch works above the part of the one it is in.
+    struct Ordered {
+        int order;
+        uint64_t sequence;
+        Behaviour* behaviour;
+    };
+    std::vector<SceneObject*> syncing_;
+    std::vector<Ordered> syncOrder_;
     uint64_t nextSequence_ = 0;
 
     std::string sceneName_;
@@ -239,7 +258,7 @@ private:
     double physicsTime_ = 0;  // the game time of the last physics step taken
     float delta_ = 0, unscaledDelta_ = 0, timeScale_ = 1;
     int64_t frame_ = 0;
-    bool inFrame_ = false, inPhysics_ = false, destroying_ = false;
+    bool inFrame_ = false, inPhysics_ = false, destroying_ = false, loadingScene_ = false;
     std::deque<std::vector<Transform*>> childScratch_;  // a deque: buffers stay put as it grows
     size_t childScratchDepth_ = 0;
 };

@@ -35,6 +35,12 @@ public:
     int ExecutionOrder() const override { return -10; }
 };
 
+class Late : public Probe {
+    HOST_COMPONENT(Late)
+public:
+    int ExecutionOrder() const override { return 10; }
+};
+
 // Creates a probe on a new object when it first updates.
 class Spawner : public Behaviour {
     HOST_COMPONENT(Spawner)
@@ -77,7 +83,37 @@ TEST_F(LifecycleTest, ExecutionOrderRunsLowerFirstThenCreationOrder) {
     host.CreateObject("e").Add<Early>().tag = "e";
     trace.clear();
     host.RunFrame(0.001f);
-    EXPECT_EQ(trace, (std::vector<std::string>{"a.start", "e.start", "e.update", "a.update", "e.late", "a.late"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"e.start", "a.start", "e.update", "a.update", "e.late", "a.late"}));
+}
+
+// Waking (at the end of a scene load, or when a subtree is first switched on) and starting follow the
+// execution order too, ties in creation order.
+TEST_F(LifecycleTest, WakeAndStartFollowExecutionOrderThenCreation) {
+    host.LoadScene("s", [](Host& h) {
+        h.CreateObject("l").Add<Late>().tag = "l";
+        h.CreateObject("a").Add<Probe>().tag = "a";
+        h.CreateObject("e").Add<Early>().tag = "e";
+        h.CreateObject("b").Add<Probe>().tag = "b";
+    });
+    EXPECT_EQ(trace, (std::vector<std::string>{"e.wake", "e.activate", "a.wake", "a.activate", "b.wake", "b.activate",
+                                               "l.wake", "l.activate"}));
+    trace.clear();
+    host.RunFrame(0.001f);
+    EXPECT_EQ(std::vector<std::string>(trace.begin(), trace.begin() + 4),
+              (std::vector<std::string>{"e.start", "a.start", "b.start", "l.start"}));
+
+    host.BeginBatch();
+    auto& root = host.CreateObject("root");
+    root.SetActive(false);
+    auto& mid = host.CreateObject("mid", &root.GetTransform());
+    mid.Add<Late>().tag = "ml";
+    mid.Add<Probe>().tag = "mp";
+    host.CreateObject("leaf", &mid.GetTransform()).Add<Early>().tag = "le";
+    host.EndBatch();
+    trace.clear();
+    root.SetActive(true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"le.wake", "le.activate", "mp.wake", "mp.activate", "ml.wake",
+                                               "ml.activate"}));
 }
 
 TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrameAndSkipsThisFramesPhases) {
@@ -296,4 +332,34 @@ TEST(CurrentHostTest, IsTheNewestLiveHostWhicheverEndsFirstAndTheRunningOneInAFr
     EXPECT_EQ(Host::CurrentOrNull(), newer.get());
     newer.reset();
     EXPECT_EQ(Host::CurrentOrNull(), nullptr);
+}
+
+// A template made while a scene loads belongs to that scene: it goes (with the templates under it)
+// when the scene unloads, so loading the same scene again leaks nothing. Templates made outside any
+// scene load, and those kept across loads, stay.
+TEST_F(LifecycleTest, TemplatesMadeByASceneGoWhenItUnloads) {
+    Ref<SceneObject> hostWide = &host.CreateTemplate("host-wide");
+    Ref<SceneObject> made, part, kept;
+    auto build = [&](Host& h) {
+        SceneObject& t = h.CreateTemplate("Monster");
+        part = &h.CreateObject("hitbox", &t.GetTransform());
+        made = &t;
+        kept = &h.CreateTemplate("kept");
+        h.KeepAcrossSceneLoads(*kept);
+        h.Instantiate(t);
+    };
+    host.LoadScene("field", build);
+    const Ref<SceneObject> firstMade = made, firstPart = part, firstKept = kept;
+    ASSERT_TRUE(firstMade);
+    EXPECT_EQ(host.LiveObjectCount(), 2u);  // the clone and its hitbox
+    host.LoadScene("field", build);
+    EXPECT_FALSE(firstMade);
+    EXPECT_FALSE(firstPart);
+    EXPECT_TRUE(firstKept);
+    EXPECT_TRUE(made);
+    EXPECT_TRUE(hostWide);
+    host.UnloadScene();
+    EXPECT_FALSE(made);
+    EXPECT_TRUE(hostWide);
+    EXPECT_EQ(host.LiveObjectCount(), 0u);
 }

@@ -441,3 +441,51 @@ TEST_F(PhysicsTest, SystemMadeInAContactHandlerJoinsFromTheNextPhase) {
     Step();
     EXPECT_EQ(tally->steps, 1);
 }
+
+// Rays grazing a far sphere keep their hit distance to within rounding of the exact one (worked in
+// double from the same float inputs, along the ray's true unit direction).
+TEST(ShapeTest, RayNearTangencyToAFarSphereHitsAtTheExactDistance) {
+    const Vec3 centre(0.3f, -0.2f, 120.0f);
+    const float r = 1.5f;
+    const Shape s = Shape::Sphere(centre, r);
+    double worst = 0;
+    for (int i = 0; i < 200; ++i) {
+        // Aim at a point off the centre by just under the radius, around the sphere's rim.
+        const double angle = i * 0.0314, reach = r * (1.0 - std::pow(10.0, -1.0 - 4.0 * (i % 20) / 20.0));
+        const Vec3 aim = centre + Vec3(static_cast<float>(reach * std::cos(angle)), static_cast<float>(reach * std::sin(angle)), 0);
+        const Vec3 o(0.0f);
+        const Vec3 n = glm::normalize(aim - o);
+        float d;
+        Vec3 normal;
+        if (!s.Raycast(o, n, 1000, d, normal)) continue;
+        const glm::dvec3 m = glm::dvec3(o) - glm::dvec3(centre), nd = glm::normalize(glm::dvec3(n));
+        const double b = glm::dot(m, nd), cc = glm::dot(m, m) - double(r) * r;
+        const double exact = -b - std::sqrt(b * b - cc);
+        worst = std::max(worst, std::abs(d - exact));
+    }
+    EXPECT_LT(worst, 2e-4);
+}
+
+// Reshaping a live collider through its setters is seen by the very next ray cast, grown bounds
+// included (the sphere reaches into cells the ray walks only once it has grown).
+TEST_F(PhysicsTest, ColliderReshapedThroughItsSettersIsSeenByTheNextRayCast) {
+    auto& box = *Box("box", {0, 0, 10}, 0).Get<BoxCollider>();
+    auto& ball = host.CreateObject("ball");
+    ball.GetTransform().SetPosition({3, 0, 5});
+    auto& sphere = ball.Add<SphereCollider>();
+    Box("far", {0, 0, 40}, 0);  // spreads the ray grid over the field
+    const Ray ray{{0, 0, 0}, {0, 0, 1}};
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(ray, hit, 100));
+    EXPECT_FLOAT_EQ(hit.distance, 9.5f);
+    box.SetSize(Vec3(3));
+    ASSERT_TRUE(Physics::Raycast(ray, hit, 100));
+    EXPECT_FLOAT_EQ(hit.distance, 8.5f);
+    box.SetCenter({0, 0, -2});
+    ASSERT_TRUE(Physics::Raycast(ray, hit, 100));
+    EXPECT_FLOAT_EQ(hit.distance, 6.5f);
+    sphere.SetRadius(4);
+    ASSERT_TRUE(Physics::Raycast(ray, hit, 100));
+    EXPECT_EQ(hit.collider, &sphere);
+    EXPECT_NEAR(hit.distance, 5.0f - std::sqrt(7.0f), 1e-4f);
+}
