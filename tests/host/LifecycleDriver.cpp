@@ -164,8 +164,9 @@ private:
     bool passOpen_ = false;
     int lastOrder_ = INT_MIN;
     int64_t events_ = 0;           // handler calls so far
-    int64_t lastStartEvent_ = -2;  // the last OnStart's event number
-    int64_t startRunBegan_ = 0;    // the first event of the current run of OnStart calls
+    int64_t startPoint_ = 0;       // bumped at every pass mark and top-level step: starts between
+    int64_t lastStartPoint_ = -1;  // two bumps come from one start point of the frame
+    int64_t startRunBegan_ = 0;    // the event of the first OnStart at the current start point
     int lastStartOrder_ = INT_MIN;
     int stepsThisFrame_ = 0;
     double lastStepTime_ = 0;
@@ -345,13 +346,13 @@ void Driver::Impl::On(Probe& p, Handler h) {
             if (r.started) Problem(who + " twice");
             if (!live || !r.active) Problem(who + " while not live");
             r.started = true;
-            // A run of starts follows execution order among those waiting when it began (behaviours
-            // made live by a start join the same run at its end).
-            if (lastStartEvent_ != event - 1) {
+            // A start point follows execution order among those waiting when it began (behaviours
+            // made live by a start join at its end).
+            if (lastStartPoint_ != startPoint_) {
+                lastStartPoint_ = startPoint_;
                 startRunBegan_ = event;
                 lastStartOrder_ = INT_MIN;
             }
-            lastStartEvent_ = event;
             if (r.activatedEvent < startRunBegan_) {
                 if (p.ExecutionOrder() < lastStartOrder_) Problem(who + " started out of execution order");
                 lastStartOrder_ = p.ExecutionOrder();
@@ -393,7 +394,7 @@ void Driver::Impl::On(Probe& p, Handler h) {
 }
 
 void Driver::Impl::MarkPass(bool first, Handler h) {
-    ++events_;  // a pass between two starts splits their run
+    ++startPoint_;
     if (first) {
         ++pass_;
         passOpen_ = true;
@@ -823,6 +824,7 @@ void Driver::Impl::DoFrame(uint8_t choice) {
     }
     stepsThisFrame_ = 0;
     phase_ = Phase::Starting;
+    ++startPoint_;
     h.RunFrame(kFrames[choice % std::size(kFrames)]);
     phase_ = Phase::Outside;
     passOpen_ = false;
@@ -997,6 +999,7 @@ void Driver::Impl::Run() {
     // At least one scene, so the play has something to unload at the end.
     while (!Exhausted() && stats.frames < kMaxFrames) {
         const Action a = ReadAction(true);
+        ++startPoint_;
         Do(a);
         if (!host_->InFrame() && destroying_ == 0) CheckObjects("between frames");
     }
