@@ -62,18 +62,51 @@ Host* Host::CurrentOrNull() {
     return g_hosts.empty() ? nullptr : g_hosts.back();
 }
 
-void Host::ReportException(const Component* where, std::exception_ptr error) {
-    std::string what = "unknown exception";
+std::string Host::ExceptionText(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        what = e.what();
+        return e.what();
     } catch (...) {
     }
-    if (where && where->Attached())
-        Log::Error("Exception in " + TypeName(typeid(*where)) + " on \"" + where->Name() + "\": " + what);
-    else
-        Log::Error("Exception: " + what);
+    return "not a standard exception";
+}
+
+void Host::ReportException(const Component* where, std::exception_ptr error) {
+    bool dead = false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const DeadReferenceError&) {
+        dead = true;
+    } catch (...) {
+    }
+    const std::string what = ExceptionText(error);
+    const std::string text = where && where->Attached()
+                                 ? "Exception in " + TypeName(typeid(*where)) + " on \"" + where->Name() + "\": " + what
+                                 : "Exception: " + what;
+    if (Host* current = CurrentOrNull()) {
+        ++current->faults_;
+        // Keyed by the component itself and the text, so another object meeting the same dead
+        // reference is still reported. Bounded: a flood of distinct ones stops being remembered.
+        constexpr size_t kRemembered = 4096;
+        if (dead && !current->deadReported_.insert(std::to_string(where ? where->InstanceId() : 0) + text).second)
+            return;
+        if (current->deadReported_.size() > kRemembered) current->deadReported_.clear();
+    }
+    Log::Error(text);
+}
+
+// A fault in one of the frame's own steps (a system or the render callback) is logged with the step
+// and the frame goes on; the frame's flags are reset whatever happens, so the next frame runs.
+template <class F>
+void Host::GuardStep(const char* step, const System* system, F&& fn) {
+    try {
+        fn();
+    } catch (...) {
+        ++faults_;
+        const std::string who = system ? " of " + TypeName(typeid(*system)) : "";
+        Log::Error(std::string("Exception in ") + step + who + ": " + ExceptionText(std::current_exception()));
+    }
 }
 
 // --- objects ------------------------------------------------------------------------------------
@@ -568,6 +601,10 @@ void Host::RunFrame(float dt) {
     RunningScope running(this);
     if (!std::isfinite(dt) || dt < 0) dt = 0;
     inFrame_ = true;
+    struct EndOfFrame {
+        Host& h;
+        ~EndOfFrame() { h.inFrame_ = h.inPhysics_ = false; }
+    } endOfFrame{*this};
     ++frame_;
     unscaledDelta_ = dt;
     unscaledTime_ += dt;
@@ -591,7 +628,11 @@ void Host::RunFrame(float dt) {
     time_ = target;
     delta_ = static_cast<float>(time_ - frameStart);
 
-    WalkSystems([](System& s) { s.BeginFrame(); });
+    // Each system's step is guarded on its own; the walk lets systems made meanwhile join later.
+    const auto systems = [&](const char* step, auto call) {
+        WalkSystems([&](System& s) { GuardStep(step, &s, [&] { call(s); }); });
+    };
+    systems("the frame start", [](System& s) { s.BeginFrame(); });
     FlushStarts();
 
     for (int k = 1; k <= steps; ++k) {
@@ -599,28 +640,27 @@ void Host::RunFrame(float dt) {
         inPhysics_ = true;
         FlushStarts();
         CallPhase(Phase::PhysicsStep);
-        WalkSystems([&](System& s) { s.PhysicsStep(static_cast<float>(fixed)); });
+        systems("the physics step", [&](System& s) { s.PhysicsStep(static_cast<float>(fixed)); });
         inPhysics_ = false;
     }
 
     FlushStarts();
     CallPhase(Phase::Update);
-    routines_->ResumeFrameWaiters();
-    WalkSystems([&](System& s) { s.AfterRoutines(delta_); });
+    GuardStep("the routines waiting a frame", nullptr, [&] { routines_->ResumeFrameWaiters(); });
+    systems("the step after the routines", [&](System& s) { s.AfterRoutines(delta_); });
     CallPhase(Phase::LateUpdate);
-    WalkSystems([](System& s) { s.AfterLateUpdate(); });
-    if (render_) render_();
-    routines_->ResumeEndOfFrameWaiters();
-    WalkSystems([](System& s) { s.EndFrame(); });
+    systems("the step after the late update", [](System& s) { s.AfterLateUpdate(); });
+    if (render_) GuardStep("the render callback", nullptr, render_);
+    GuardStep("the routines waiting for the end of the frame", nullptr, [&] { routines_->ResumeEndOfFrameWaiters(); });
+    systems("the frame end", [](System& s) { s.EndFrame(); });
 
     if (!endOfFrameDestroy_.empty()) {
         std::vector<Ref<SceneObject>> doomed;
         doomed.swap(endOfFrameDestroy_);
         for (auto& r : doomed)
-            if (SceneObject* o = r.Get()) DestroyNow(*o);
+            if (SceneObject* o = r.Get()) GuardStep("destroying objects at the end of the frame", nullptr, [&] { DestroyNow(*o); });
     }
-    FreeDestroyed();
-    inFrame_ = false;
+    GuardStep("freeing destroyed objects", nullptr, [&] { FreeDestroyed(); });
 }
 
 }  // namespace host
