@@ -84,14 +84,14 @@ void Host::ReportException(const Component* where, std::exception_ptr error) {
     const std::string text = where && where->Attached()
                                  ? "Exception in " + TypeName(typeid(*where)) + " on \"" + where->Name() + "\": " + what
                                  : "Exception: " + what;
-    if (g_current) {
-        ++g_current->faults_;
+    if (Host* current = CurrentOrNull()) {
+        ++current->faults_;
         // Keyed by the component itself and the text, so another object meeting the same dead
         // reference is still reported. Bounded: a flood of distinct ones stops being remembered.
         constexpr size_t kRemembered = 4096;
-        if (dead && !g_current->deadReported_.insert(std::to_string(where ? where->InstanceId() : 0) + text).second)
+        if (dead && !current->deadReported_.insert(std::to_string(where ? where->InstanceId() : 0) + text).second)
             return;
-        if (g_current->deadReported_.size() > kRemembered) g_current->deadReported_.clear();
+        if (current->deadReported_.size() > kRemembered) current->deadReported_.clear();
     }
     Log::Error(text);
 }
@@ -282,7 +282,13 @@ SceneObject& Host::Instantiate(const SceneObject& original, Transform* parent) {
     BeginBatch();
     std::vector<std::pair<const Object*, Object*>> map;
     std::vector<Component*> copies;
-    SceneObject& root = CloneTree(original, parent, map, copies);
+    // Attached only once the tree is copied: the parent may lie inside the original (a clone placed
+    // under the original itself or one of its children), whose child lists the copy walks.
+    SceneObject& root = CloneTree(original, nullptr, map, copies);
+    if (parent) {
+        root.transform_->parent_ = parent;
+        parent->children_.push_back(root.transform_);
+    }
     if (!parent && original.transform_->parent_ && !original.template_) {
         // Cloning a child of the scene: keep its world pose.
         root.transform_->localPosition_ = original.transform_->Position();
@@ -332,6 +338,15 @@ void Host::DestroyNow(SceneObject& o) {
     if (o.activeInHierarchy_) {
         o.activeSelf_ = false;
         RefreshSubtree(o);
+    }
+    // A component can still be live here: a handler of the walk that deactivated this object (its
+    // parent's destroy, say) destroyed it before the walk reached that component. It leaves its
+    // systems now, or they would keep it past the free.
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (!c.live_) continue;
+        c.live_ = false;
+        Guard(&c, [&] { c.OnSceneDisable(); });
     }
     // Children go first, in order; one whose destroy is already under way (it asked for this one)
     // finishes on its own. Looked up afresh each time, and again after the handlers below: a handler
