@@ -189,17 +189,22 @@ void Frontend::OnGameEvent(std::string_view event, const host::JsonValue& fields
         eventsOut_ << (host_ ? host_->Time() : 0.0) << ' ' << event << ' ' << fields.dump() << '\n';
         eventsOut_.flush();
     }
-    // Progress only moves when a wave is prepared (next, previous); that is when it is worth a write.
-    if (event == "wave_prepared") saveDue_ = true;
+    // Progress only moves when a wave is prepared (next, previous) or the first-play guide closes;
+    // that is when it is worth a write.
+    if (event == "wave_prepared" || event == "guide_done") saveDue_ = true;
 }
 
 void Frontend::UpdateLayout() {
     SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
-    // Desktop windows have no notch or system bars; the whole drawable is safe.
-    safeArea_ = {0, 0, static_cast<float>(drawableW_), static_cast<float>(drawableH_)};
+    // Desktop windows have no notch or system bars: the whole drawable is safe, less what --insets
+    // asks for to stand in for a phone's.
+    const float* in = options_.insets;
+    safeArea_ = {in[0], in[3], std::max(0.0f, static_cast<float>(drawableW_) - in[0] - in[2]),
+                 std::max(0.0f, static_cast<float>(drawableH_) - in[1] - in[3])};
     shell_.Layout(safeArea_);
     // The host's cameras and canvas measure the screen in drawable pixels, as the pointer does.
     host::Screen::SetSize(drawableW_, drawableH_);
+    host::Screen::SetSafeInsets(in[0], in[1], in[2], in[3]);
     float ddpi = 0;
     if (SDL_GetDisplayDPI(std::max(0, SDL_GetWindowDisplayIndex(window_)), &ddpi, nullptr, nullptr) == 0 && ddpi > 0) {
         int ww = 1, wh = 1;
@@ -269,6 +274,9 @@ void Frontend::PlayScript(double time) {
                 break;
             case K::Screenshot:
                 pendingShots_.push_back(a.text);
+                break;
+            case K::Layout:
+                if (!WriteLayout(a.text)) exitCode_ = 1;
                 break;
             case K::Button: {
                 // The named buttons of the scene, as the headless runner presses them.
@@ -485,6 +493,21 @@ void Frontend::DrawScreenDebugLines() {
         const host::Vec2 corners[4] = {from - side, to - side, to + side, from + side};
         painter_->Quad(corners, painter_->WhiteTexture(), {0, 0, 1, 1}, l.color, {length, l.width});
     }
+}
+
+bool Frontend::WriteLayout(const std::string& path) {
+    const host::Rect safe = host::Screen::SafeArea();
+    const host::JsonValue layout = {{"screen", {drawableW_, drawableH_}},
+                                    {"safe", {safe.x, safe.y, safe.width, safe.height}},
+                                    {"elements", canvas_ && text_ ? canvas_->Describe(*host_, *text_)
+                                                                  : host::JsonValue::array()}};
+    std::ofstream out(path, std::ios::trunc);
+    out << layout.dump(1) << '\n';
+    if (!out) {
+        host::Log::Error("layout: cannot write " + path);
+        return false;
+    }
+    return true;
 }
 
 bool Frontend::SaveScreenshot(const std::string& path) {

@@ -3,7 +3,7 @@
 host::JsonValue ProfileProgress::Capture() const {
     const PlayerProfile* p = profile_();
     if (!p) return host::JsonValue::object();
-    return {{"Level", p->Level}, {"Wave", p->Wave}};
+    return {{"Level", p->Level}, {"Wave", p->Wave}, {"GuideSeen", p->GuideSeen}};
 }
 
 bool ProfileProgress::Restore(const host::JsonValue& saved, std::string& error) {
@@ -26,9 +26,19 @@ bool ProfileProgress::Restore(const host::JsonValue& saved, std::string& error) 
     }
     int32_t level = 0, wave = 0;
     if (!whole("Level", level) || !whole("Wave", wave)) return false;
+    // Saves from before the guide have no flag: their players have not seen it.
+    bool guideSeen = false;
+    if (saved.contains("GuideSeen")) {
+        if (!saved["GuideSeen"].is_boolean()) {
+            error = "'GuideSeen' is not true or false";
+            return false;
+        }
+        guideSeen = saved["GuideSeen"].get<bool>();
+    }
     if (PlayerProfile* p = profile_()) {
         p->Level = level;
         p->Wave = wave;
+        p->GuideSeen = guideSeen;
     }
     return true;
 }
