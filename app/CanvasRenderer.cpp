@@ -17,6 +17,7 @@
 #include "host/TextLabel.h"
 #include "host/UIRect.h"
 #include "host/UISystem.h"
+#include "ui/ScreensLayout.h"
 
 CanvasRenderer::~CanvasRenderer() {
     for (auto& [name, tex] : textures_)
@@ -45,12 +46,8 @@ void CanvasRenderer::Configure(const host::JsonValue& ui, const std::string& dat
     }
 }
 
-float CanvasRenderer::ScaleFor(int32_t width, int32_t height) const { return ScaleFor(width, height, reference_); }
-
-float CanvasRenderer::ScaleFor(int32_t width, int32_t height, const host::Vec2& reference) {
-    if (!(reference.x > 0) || !(reference.y > 0)) return 0;
-    const float limiting = std::min(static_cast<float>(width) / reference.x, static_cast<float>(height) / reference.y);
-    return std::max(0.2f, limiting);
+float CanvasRenderer::ScaleFor(int32_t width, int32_t height) const {
+    return LimitingScale({static_cast<float>(width), static_cast<float>(height)}, reference_);
 }
 
 GLuint CanvasRenderer::Texture(const std::string& sprite) {
@@ -85,7 +82,11 @@ std::vector<host::Canvas*> CanvasRenderer::ScaledCanvases(host::Host& host, int3
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const host::Canvas* a, const host::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::erase_if(canvases, [](const host::Canvas* c) { return !c->ActiveAndEnabled(); });
-    const float scale = ScaleFor(width, height);
+    // The layout has to fit where it is laid out: the safe area, which is the whole screen unless
+    // the front-end reports insets.
+    const host::Rect safe = host::Screen::SafeArea();
+    const bool hasSafe = host::Screen::Width() == width && host::Screen::Height() == height;
+    const float scale = hasSafe ? LimitingScale(safe.Size(), reference_) : ScaleFor(width, height);
     for (host::Canvas* c : canvases)
         if (scale > 0 && std::abs(c->scaleFactor - scale) > 1e-4f) {
             c->scaleFactor = scale;

@@ -36,10 +36,9 @@ public:
     // Sprite looks from the "ui" section of render.json; pictures from <dataDir>/sprites/.
     void Configure(const host::JsonValue& ui, const std::string& dataDir);
     // Canvas scale for a screen: the UI is laid out for at least the reference size in canvas units
-    // (render.json's "reference_size", [width, height]), so the scale is the smaller of the two
-    // ratios, whatever the aspect; 0 when no reference is set.
+    // (render.json's "reference_size", [width, height]) whatever the aspect (LimitingScale); 0 when
+    // no reference is set. Drawing fits the reference into the screen's safe area instead.
     float ScaleFor(int32_t width, int32_t height) const;
-    static float ScaleFor(int32_t width, int32_t height, const host::Vec2& reference);
     // What the canvases show as drawn: every visible graphic's object path and pixel rectangle (y up),
     // and for a label the box its text fills. A test reads this to check the layout.
     host::JsonValue Describe(host::Host& host, TextRenderer& text);

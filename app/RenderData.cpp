@@ -57,6 +57,7 @@ bool LoadRenderData(const std::string& path, RenderData& out, std::string& error
                     number("shapes", "cone_radius", out.coneRadius) && number("shapes", "cone_height", out.coneHeight) &&
                     number("shapes", "plane_size", out.planeSize) &&
                     number("camera", "blend_seconds", out.cameraBlendSeconds) &&
+                    number("camera", "blend_max_turn", out.cameraBlendMaxTurn) &&
                     number("particles", "shrink", out.particleShrink) &&
                     number("particles", "softness", out.particleSoftness) &&
                     color("debug", "line_color", out.debugLineColor);

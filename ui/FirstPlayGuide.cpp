@@ -39,6 +39,11 @@ void FirstPlayGuide::Show(Step step) {
     if (auto* c = tapCaption.Get()) c->SetActive(step == Step::Bar);
 }
 
+void FirstPlayGuide::OnLateUpdate() {
+    if (step_ == Step::Off) return;
+    if (auto* m = mask.Get()) m->Play(step_ == Step::Field ? field.Get() : bar.Get());
+}
+
 void FirstPlayGuide::Finish(bool skipped) {
     Close();
     if (GameManager* game = Singleton<GameManager>::Instance().Get()) game->PlayerProfile.GuideSeen = true;

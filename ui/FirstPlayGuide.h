@@ -3,7 +3,9 @@
 // the field with "Swipe to slash"; the first swipe there moves it to the weapon bar with "Tap a
 // weapon", and the next tap closes it. A tap (a press that does not travel) anywhere while the field
 // is open skips the rest. Once closed, the player's profile remembers it and "guide_done" is raised
-// so the progress is saved. The game goes on underneath all the while: the guide only covers.
+// so the progress is saved. The game goes on underneath all the while: the guide only covers. The
+// guide's frame and the in-game screen's safe frame must cover the same rectangle: the cover copies
+// its opening's layout from the one into the other.
 #include <cstdint>
 
 #include "core/tutorial/GuideMask.h"
@@ -33,6 +35,8 @@ public:
     Step CurrentStep() const { return step_; }
 
     void OnUpdate() override;
+    // The cover follows what it opens (a screen's in-animation moves it, so does a resize).
+    void OnLateUpdate() override;
     void VisitReferences(host::ReferenceVisitor& v) override {
         v(mask);
         v(field);

@@ -38,6 +38,12 @@ void RejectUnknownKeys(const host::JsonValue& j, std::initializer_list<std::stri
 
 }  // namespace
 
+float LimitingScale(const host::Vec2& pixels, const host::Vec2& reference) {
+    if (!(reference.x > 0) || !(reference.y > 0)) return 0;
+    // A floor keeps a tiny window's text at a size the glyph cache can still draw.
+    return std::max(0.2f, std::min(pixels.x / reference.x, pixels.y / reference.y));
+}
+
 void from_json(const host::JsonValue& j, UiBox& v) {
     RejectUnknownKeys(j, {"Anchor", "AnchorMin", "AnchorMax", "Pivot", "Position", "Size", "Color", "TextColor",
                           "Text", "FontSize", "Alignment", "Sprite"});

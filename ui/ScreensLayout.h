@@ -69,6 +69,10 @@ struct ScreensLayout {
     static std::optional<ScreensLayout> Load(const std::string& dataDir, std::vector<DataProblem>& problems);
 };
 
+// The canvas scale that gives a screen of pixels at least reference canvas units each way: the smaller
+// of the two ratios, so a layout made to fit the reference fits every aspect (0 without a reference).
+float LimitingScale(const host::Vec2& pixels, const host::Vec2& reference);
+
 void from_json(const host::JsonValue& j, UiBox& v);
 void from_json(const host::JsonValue& j, WeaponLook& v);
 void from_json(const host::JsonValue& j, ScreensLayout& v);

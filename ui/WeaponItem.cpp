@@ -13,13 +13,13 @@ bool WeaponItem::Empty() const {
     return weaponProfile.WeaponType != WeaponType::Army_Knife && weaponProfile.Power <= 0;
 }
 
-void WeaponItem::ShowPower() {
+void WeaponItem::ShowPower(bool endless) {
     const bool none = Empty();
     const Look& look = none ? empty : ready;
     if (host::TextLabel* label = txpower.Get()) {
-        label->text = weaponProfile.WeaponType == WeaponType::Army_Knife ? EndlessText
-                      : none && !emptyText.empty()                      ? emptyText
-                                                                         : std::to_string(weaponProfile.Power);
+        label->text = endless                      ? EndlessText
+                      : none && !emptyText.empty() ? emptyText
+                                                   : std::to_string(weaponProfile.Power);
         label->color = look.caption;
         label->fontSize = look.fontSize;
     }
@@ -30,7 +30,7 @@ void WeaponItem::ShowPower() {
 void WeaponItem::SetInfor(const WeaponProfile& _weaponProfile, int32_t _index) {
     weaponProfile = WeaponProfile(_weaponProfile.WeaponType, _weaponProfile.Level, _weaponProfile.Power);
     index = _index;
-    ShowPower();
+    ShowPower(weaponProfile.WeaponType == WeaponType::Army_Knife);
 }
 
 void WeaponItem::ChangState(bool isOn) {
@@ -46,13 +46,13 @@ void WeaponItem::ChangState(bool isOn) {
 bool WeaponItem::IsChangedPower() {
     if (weaponProfile.WeaponType == WeaponType::Army_Knife) return true;
     weaponProfile.Power -= 1;
-    ShowPower();
+    ShowPower(false);
     return weaponProfile.Power > 0;
 }
 
 void WeaponItem::ReciveBonus(int32_t amount) {
     weaponProfile.Power += amount;
-    ShowPower();
+    ShowPower(false);
 }
 
 void WeaponItem::OnUser() {

@@ -58,7 +58,8 @@ public:
     }
 
 private:
-    void ShowPower();
+    // The count (or "∞" while endless, or the empty caption) in the look it calls for.
+    void ShowPower(bool endless);
 
     WeaponProfile weaponProfile;
     int32_t index = 0;

@@ -28,10 +28,19 @@ void ReadColor(const host::JsonValue& j, const char* name, host::Color& out) {
 using scene_json::ReadColor;
 using scene_json::ReadVec3;
 
-void from_json(const host::JsonValue& j, CameraShot& v) {
+void from_json(const host::JsonValue& j, ShotPose& v) {
     ReadVec3(j, "Position", v.Position);
     ReadVec3(j, "Euler", v.Euler);
     ReadField(j, "FieldOfView", v.FieldOfView);
+}
+
+void from_json(const host::JsonValue& j, CameraShot& v) {
+    from_json(j, static_cast<ShotPose&>(v));
+    if (j.contains("Portrait")) {
+        ShotPose portrait;
+        ReadField(j, "Portrait", portrait);
+        v.Portrait = portrait;
+    }
 }
 
 void from_json(const host::JsonValue& j, GateLook& v) {
