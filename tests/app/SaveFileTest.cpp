@@ -76,3 +76,25 @@ TEST_F(SaveFileTest, ADamagedFileIsReportedKeptAsideAndReplaced) {
         EXPECT_EQ(SaveFile(path).Load(fresh, message), SaveFile::LoadResult::Restored);
     }
 }
+
+#include "app/ProfileProgress.h"
+
+TEST(ProfileProgressTest, TheGuideFlagIsSavedAndASaveWithoutItHasNotSeenTheGuide) {
+    PlayerProfile profile;
+    ProfileProgress progress([&profile] { return &profile; });
+    profile.Level = 2;
+    profile.GuideSeen = true;
+    const host::JsonValue saved = progress.Capture();
+    PlayerProfile back;
+    ProfileProgress restore([&back] { return &back; });
+    std::string error;
+    ASSERT_TRUE(restore.Restore(saved, error)) << error;
+    EXPECT_EQ(back.Level, 2);
+    EXPECT_TRUE(back.GuideSeen);
+
+    back.GuideSeen = true;
+    ASSERT_TRUE(restore.Restore({{"Level", 1}, {"Wave", 0}}, error)) << error;  // a save from before the guide
+    EXPECT_FALSE(back.GuideSeen);
+    EXPECT_FALSE(restore.Restore({{"Level", 1}, {"Wave", 0}, {"GuideSeen", "yes"}}, error));
+    EXPECT_EQ(error, "'GuideSeen' is not true or false");
+}
