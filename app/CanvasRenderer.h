@@ -3,7 +3,7 @@
 // (later siblings on top). Images are their sprite's picture when data/sprites/ has the file, else a
 // shape the data names for the sprite (rounded button, disc, plain); text labels go through the glyph
 // cache; drop shadows are drawn under their graphic; custom-mesh graphics draw their own triangles.
-#include <epoxy/gl.h>
+#include "app/platform/Gl.h"
 
 #include <map>
 #include <string>

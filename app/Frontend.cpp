@@ -1,6 +1,6 @@
 #include "app/Frontend.h"
 
-#include <epoxy/gl.h>
+#include "app/platform/Gl.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -48,12 +48,8 @@ Frontend::~Frontend() {
     painter_.reset();
     scene_.reset();
     host_.reset();
-    if (gl_) SDL_GL_DeleteContext(gl_);
-    if (window_) SDL_DestroyWindow(window_);
-    if (sdlStarted_) {
-        if (TTF_WasInit()) TTF_Quit();
-        SDL_Quit();
-    }
+    // The sound output stops before the mixer it reads goes.
+    platform_.reset();
 }
 
 Frontend::StartResult Frontend::Start(std::string& why) {
@@ -72,40 +68,19 @@ Frontend::StartResult Frontend::Start(std::string& why) {
         script_.emplace(std::move(parsed.actions));
     }
 
-    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        why = SDL_GetError();
-        return StartResult::NoDisplay;
-    }
-    sdlStarted_ = true;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("Gatekeeper", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                               options_.height, flags);
-    if (!window_) {
-        why = SDL_GetError();
-        return StartResult::NoDisplay;
-    }
-    gl_ = SDL_GL_CreateContext(window_);
-    if (!gl_) {
-        why = SDL_GetError();
-        return StartResult::NoDisplay;
-    }
-    LeakCheckSupport::KeepLoadedLibrariesMapped();
-    if (epoxy_gl_version() < 33) {
-        why = "OpenGL 3.3 is needed, this context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-              std::to_string(epoxy_gl_version() % 10);
-        return StartResult::NoDisplay;
-    }
+    platform_ = MakePlatform();
+    WindowRequest request;
+    request.width = options_.width;
+    request.height = options_.height;
+    request.fullscreen = options_.fullscreen;
     // Fixed-frame runs (screenshots, scripts) go as fast as they can; the player gets vsync.
-    SDL_GL_SetSwapInterval(options_.frames > 0 ? 0 : 1);
-    SDL_SetWindowMinimumSize(window_, 320, 320);
+    request.vsync = options_.frames == 0;
+    switch (platform_->Open(request, why)) {
+        case Platform::OpenResult::Ok: break;
+        case Platform::OpenResult::NoDisplay: return StartResult::NoDisplay;
+        case Platform::OpenResult::Failed: return StartResult::Failed;
+    }
+    GlProgram::ChooseDialect(platform_->GlEs());
 
     painter_ = std::make_unique<Painter2D>();
     text_ = std::make_unique<TextRenderer>();
@@ -132,7 +107,7 @@ Frontend::StartResult Frontend::Start(std::string& why) {
     }
 
     // Fixed-frame runs are for pictures and tests: they need no speaker.
-    if (sound_.Load(options_.dataDir + "/sounds.json") && options_.frames == 0) sound_.OpenDevice();
+    if (sound_.Load(options_.dataDir + "/sounds.json") && options_.frames == 0) sound_.OpenDevice(platform_->Audio());
 
     host_ = std::make_unique<host::Host>();
     if (options_.seed) host::Random::InitState(*options_.seed);
@@ -147,11 +122,11 @@ Frontend::StartResult Frontend::Start(std::string& why) {
 
 bool Frontend::LoadGame(std::string& why) {
     if (!options_.noSave) {
-        const std::string path = SaveFile::DefaultPath();
-        if (path.empty())
+        const std::string folder = platform_->SaveFolder();
+        if (folder.empty())
             host::Log::Warning("save: this platform gives no user data folder; progress is not saved");
         else
-            save_ = std::make_unique<SaveFile>(path);
+            save_ = std::make_unique<SaveFile>(folder + SaveFile::kFileName);
     }
     if (!options_.events.empty()) {
         eventsOut_.open(options_.events, std::ios::trunc);
@@ -185,81 +160,82 @@ bool Frontend::LoadGame(std::string& why) {
 
 void Frontend::OnGameEvent(std::string_view event, const host::JsonValue& fields) {
     sound_.OnGameEvent(event, fields);
+    std::ostringstream line;
+    line << (host_ ? host_->Time() : 0.0) << ' ' << event << ' ' << fields.dump();
     if (eventsOut_.is_open()) {
-        eventsOut_ << (host_ ? host_->Time() : 0.0) << ' ' << event << ' ' << fields.dump() << '\n';
+        eventsOut_ << line.str() << '\n';
         eventsOut_.flush();
     }
+    platform_->GameEvent(line.str());
     // Progress only moves when a wave is prepared (next, previous) or the first-play guide closes;
     // that is when it is worth a write.
     if (event == "wave_prepared" || event == "guide_done") saveDue_ = true;
 }
 
 void Frontend::UpdateLayout() {
-    SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
-    // Desktop windows have no notch or system bars: the whole drawable is safe, less what --insets
-    // asks for to stand in for a phone's.
+    const ScreenInfo screen = platform_->Screen();
+    drawableW_ = screen.width;
+    drawableH_ = screen.height;
+    // The platform's safe area, less what --insets asks for to stand in for a phone's notch and bars.
     const float* in = options_.insets;
-    safeArea_ = {in[0], in[3], std::max(0.0f, static_cast<float>(drawableW_) - in[0] - in[2]),
-                 std::max(0.0f, static_cast<float>(drawableH_) - in[1] - in[3])};
+    const float left = screen.safeX + in[0], bottom = screen.safeY + in[3];
+    const float right = std::max(left, screen.safeX + screen.safeW - in[2]);
+    const float top = std::max(bottom, screen.safeY + screen.safeH - in[1]);
+    safeArea_ = {left, bottom, right - left, top - bottom};
     shell_.Layout(safeArea_);
     // The host's cameras and canvas measure the screen in drawable pixels, as the pointer does.
     host::Screen::SetSize(drawableW_, drawableH_);
-    host::Screen::SetSafeInsets(in[0], in[1], in[2], in[3]);
-    float ddpi = 0;
-    if (SDL_GetDisplayDPI(std::max(0, SDL_GetWindowDisplayIndex(window_)), &ddpi, nullptr, nullptr) == 0 && ddpi > 0) {
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        host::Screen::SetDpi(ddpi * static_cast<float>(drawableW_) / static_cast<float>(std::max(ww, 1)));
-    }
+    host::Screen::SetSafeInsets(left, static_cast<float>(drawableH_) - top, static_cast<float>(drawableW_) - right,
+                                bottom);
+    if (screen.dpi > 0) host::Screen::SetDpi(screen.dpi);
+    host::Screen::SetPlatform(screen.platform);
 }
 
 int Frontend::Run() {
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    double scriptTime = 0;
-    int64_t frame = 0;
-    while (!quit_) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) HandleEvent(e);
-        if (quit_) break;
-
-        const auto now = Clock::now();
-        double real = std::chrono::duration<double>(now - last).count();
-        last = now;
-        if (options_.frames > 0) real = kFixedFrame;
-        frameTimer_.Add(real);
-
-        if (script_) {
-            // Script time is real time of the loop, paused or not, so a script can pause and resume.
-            scriptTime += real;
-            PlayScript(scriptTime);
-        }
-        painter_->ResetDrawCalls();
-        // Before the frame, so the game's pointer rays use the angle the picture is drawn with.
-        cameraFit_.Apply(*host_, drawableH_ > 0 ? static_cast<float>(drawableW_) / static_cast<float>(drawableH_) : 1.0f);
-        renderDelta_ = static_cast<float>(std::min(real, PlayControl::maxFrameSeconds));
-        const float dt = control_.GameDelta(real);
-        if (!control_.Paused() && dt > 0) {
-            if (autoplayer_) autoplayer_->Step();
-            host_->RunFrame(dt);  // renders from inside the frame, once the state is complete
-            FollowSceneMute();
-            sound_.Update(*host_);
-            if (saveDue_ && save_ && profile_) save_->WriteIfChanged(progress_);
-            saveDue_ = false;
-        } else {
-            Render();
-        }
-        ++frame;
-        const bool last = options_.frames > 0 && frame >= options_.frames;
-        if (last && !options_.screenshot.empty()) pendingShots_.push_back(options_.screenshot);
-        // Read back before the swap: the back buffer's content is undefined after it.
-        for (const auto& path : pendingShots_)
-            if (!SaveScreenshot(path)) exitCode_ = 1;
-        pendingShots_.clear();
-        SDL_GL_SwapWindow(window_);
-        if (last) break;
-    }
+    lastFrame_ = std::chrono::steady_clock::now();
+    platform_->RunLoop([this] { return Frame(); });
     return exitCode_;
+}
+
+bool Frontend::Frame() {
+    platform_->PollEvents([this](const PlatformEvent& e) { HandleEvent(e); });
+    if (quit_) return false;
+
+    const auto now = std::chrono::steady_clock::now();
+    double real = std::chrono::duration<double>(now - lastFrame_).count();
+    lastFrame_ = now;
+    if (options_.frames > 0) real = kFixedFrame;
+    frameTimer_.Add(real);
+
+    if (script_) {
+        // Script time is real time of the loop, paused or not, so a script can pause and resume.
+        scriptTime_ += real;
+        PlayScript(scriptTime_);
+    }
+    painter_->ResetDrawCalls();
+    // Before the frame, so the game's pointer rays use the angle the picture is drawn with.
+    cameraFit_.Apply(*host_, drawableH_ > 0 ? static_cast<float>(drawableW_) / static_cast<float>(drawableH_) : 1.0f);
+    renderDelta_ = static_cast<float>(std::min(real, PlayControl::maxFrameSeconds));
+    const float dt = control_.GameDelta(real);
+    if (!control_.Paused() && dt > 0) {
+        if (autoplayer_) autoplayer_->Step();
+        host_->RunFrame(dt);  // renders from inside the frame, once the state is complete
+        FollowSceneMute();
+        sound_.Update(*host_);
+        if (saveDue_ && save_ && profile_ && save_->WriteIfChanged(progress_)) platform_->SaveWritten();
+        saveDue_ = false;
+    } else {
+        Render();
+    }
+    ++frame_;
+    const bool last = options_.frames > 0 && frame_ >= options_.frames;
+    if (last && !options_.screenshot.empty()) pendingShots_.push_back(options_.screenshot);
+    // Read back before the swap: the back buffer's content is undefined after it.
+    for (const auto& path : pendingShots_)
+        if (!SaveScreenshot(path)) exitCode_ = 1;
+    pendingShots_.clear();
+    platform_->Present();
+    return !last && !quit_;
 }
 
 void Frontend::PlayScript(double time) {
@@ -291,78 +267,50 @@ void Frontend::PlayScript(double time) {
     }
 }
 
-void Frontend::HandleEvent(const SDL_Event& e) {
-    switch (e.type) {
-        case SDL_QUIT: quit_ = true; break;
-        case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND: PauseBySystem(true); break;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST: PauseBySystem(false); break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN: PauseBySystem(true); break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED: UpdateLayout(); break;
-                default: break;
-            }
-            break;
-        case SDL_KEYDOWN:
-            if (!e.key.repeat) HandleKey(e.key.keysym.sym);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEMOTION: {
-            // Touches arrive as finger events; SDL's mouse copies of them would count twice.
-            if ((e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which) == SDL_TOUCH_MOUSEID) break;
-            int ww = 1, wh = 1;
-            SDL_GetWindowSize(window_, &ww, &wh);
-            const float sx = static_cast<float>(drawableW_) / static_cast<float>(std::max(ww, 1));
-            const float sy = static_cast<float>(drawableH_) / static_cast<float>(std::max(wh, 1));
-            const int mx = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
-            const int my = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
-            const float x = static_cast<float>(mx) * sx;
-            const float y = static_cast<float>(drawableH_) - static_cast<float>(my) * sy;
-            if (e.type == SDL_MOUSEMOTION) PointerMove(x, y);
-            else if (e.button.button == SDL_BUTTON_LEFT) (e.type == SDL_MOUSEBUTTONDOWN ? PointerDown(x, y) : PointerUp(x, y));
-            break;
-        }
-        case SDL_FINGERDOWN:
-        case SDL_FINGERUP:
-        case SDL_FINGERMOTION: {
-            const float x = e.tfinger.x * static_cast<float>(drawableW_);
-            const float y = (1.0f - e.tfinger.y) * static_cast<float>(drawableH_);
-            const int64_t id = static_cast<int64_t>(e.tfinger.fingerId);
-            const int32_t index = e.type == SDL_FINGERDOWN ? touches_.Down(id) : touches_.Find(id);
+void Frontend::HandleEvent(const PlatformEvent& e) {
+    using K = PlatformEvent::Kind;
+    switch (e.kind) {
+        case K::Quit: quit_ = true; break;
+        case K::Hidden: PauseBySystem(true); break;
+        case K::FocusLost: PauseBySystem(false); break;
+        case K::Resized: UpdateLayout(); break;
+        case K::Key: HandleKey(e.key); break;
+        case K::MouseDown: PointerDown(e.x, e.y); break;
+        case K::MouseMove: PointerMove(e.x, e.y); break;
+        case K::MouseUp: PointerUp(e.x, e.y); break;
+        case K::FingerDown:
+        case K::FingerMove:
+        case K::FingerUp: {
+            const int32_t index = e.kind == K::FingerDown ? touches_.Down(e.finger) : touches_.Find(e.finger);
             if (index < 0) break;
-            if (e.type == SDL_FINGERUP) touches_.Up(id);
+            if (e.kind == K::FingerUp) touches_.Up(e.finger);
             if (index == 0) {
-                if (e.type == SDL_FINGERDOWN) PointerDown(x, y);
-                else if (e.type == SDL_FINGERUP) PointerUp(x, y);
-                else PointerMove(x, y);
+                if (e.kind == K::FingerDown) PointerDown(e.x, e.y);
+                else if (e.kind == K::FingerUp) PointerUp(e.x, e.y);
+                else PointerMove(e.x, e.y);
             } else {
-                FingerEvent(e.type, index, x, y);
+                FingerEvent(e.kind, index, e.x, e.y);
             }
             break;
         }
-        default: break;
     }
 }
 
-void Frontend::HandleKey(SDL_Keycode key) {
+void Frontend::HandleKey(AppKey key) {
     switch (key) {
-        case SDLK_ESCAPE:
-        case SDLK_p: TogglePause(); break;
-        case SDLK_f: ToggleSpeed(); break;
-        case SDLK_m: ToggleMute(); break;
-        case SDLK_F3: debugOverlay_ = !debugOverlay_; break;
-        case SDLK_F11: ToggleFullscreen(); break;
-        default: break;
+        case AppKey::Escape:
+        case AppKey::P: TogglePause(); break;
+        case AppKey::F: ToggleSpeed(); break;
+        case AppKey::M: ToggleMute(); break;
+        case AppKey::F3: debugOverlay_ = !debugOverlay_; break;
+        case AppKey::F11: ToggleFullscreen(); break;
     }
 }
 
 bool Frontend::HandleKeyName(const std::string& name) {
-    static const std::pair<const char*, SDL_Keycode> kKeys[] = {
-        {"escape", SDLK_ESCAPE}, {"p", SDLK_p}, {"f", SDLK_f}, {"m", SDLK_m}, {"f3", SDLK_F3}, {"f11", SDLK_F11}};
+    static const std::pair<const char*, AppKey> kKeys[] = {{"escape", AppKey::Escape}, {"p", AppKey::P},
+                                                           {"f", AppKey::F},           {"m", AppKey::M},
+                                                           {"f3", AppKey::F3},         {"f11", AppKey::F11}};
     for (auto& [n, k] : kKeys)
         if (name == n) {
             HandleKey(k);
@@ -372,8 +320,7 @@ bool Frontend::HandleKeyName(const std::string& name) {
 }
 
 void Frontend::ToggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    platform_->ToggleFullscreen();
     UpdateLayout();
 }
 
@@ -446,9 +393,9 @@ void Frontend::PointerMove(float x, float y) {
     if (!pointerCaptured_) host::Pointer::FeedMove({x, y});
 }
 
-void Frontend::FingerEvent(Uint32 type, int32_t index, float x, float y) {
-    if (type == SDL_FINGERDOWN) host::Fingers::FeedDown(index, {x, y});
-    else if (type == SDL_FINGERUP) host::Fingers::FeedUp(index, {x, y});
+void Frontend::FingerEvent(PlatformEvent::Kind kind, int32_t index, float x, float y) {
+    if (kind == PlatformEvent::Kind::FingerDown) host::Fingers::FeedDown(index, {x, y});
+    else if (kind == PlatformEvent::Kind::FingerUp) host::Fingers::FeedUp(index, {x, y});
     else host::Fingers::FeedMove(index, {x, y});
 }
 

@@ -1,9 +1,8 @@
 #pragma once
-// The window front-end: an SDL2 window with an OpenGL 3.3 core context, the frame loop that drives
-// the host with real elapsed time, the input feed, and the front-end's own controls (pause, 2x speed,
-// mute, F3 debug overlay, F11 fullscreen).
-#include <SDL.h>
-
+// The window front-end: the frame loop that drives the host with real elapsed time, the input feed,
+// and the front-end's own controls (pause, 2x speed, mute, F3 debug overlay, F11 fullscreen). The
+// window, its events, the sound output and the save folder come from the platform back-end.
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -20,6 +19,7 @@
 #include "app/ProfileProgress.h"
 #include "app/SaveFile.h"
 #include "app/ShellOverlay.h"
+#include "app/platform/Platform.h"
 #include "app/SoundPlayer.h"
 #include "app/TextRenderer.h"
 #include "app/TouchMap.h"
@@ -40,20 +40,23 @@ public:
     // Opens the window and the GL context; why says what went wrong otherwise.
     StartResult Start(std::string& why);
     // Runs until the window closes, the frame count is reached or the script quits; the exit code.
+    // In a browser the page runs the frames, and this returns at once (the game lives on).
     int Run();
 
 private:
-    void HandleEvent(const SDL_Event& e);
+    // One pass of the frame loop; false once the run is over.
+    bool Frame();
+    void HandleEvent(const PlatformEvent& e);
     // The screen-space lines of the host's debug line layer, over the scene.
     void DrawScreenDebugLines();
-    void HandleKey(SDL_Keycode key);
+    void HandleKey(AppKey key);
     bool HandleKeyName(const std::string& name);
     // The primary pointer (mouse, the first finger, scripts): the front-end's controls first, then the host.
     void PointerDown(float x, float y);
     void PointerMove(float x, float y);
     void PointerUp(float x, float y);
     // Further fingers go to the host's touch input only.
-    void FingerEvent(Uint32 type, int32_t index, float x, float y);
+    void FingerEvent(PlatformEvent::Kind kind, int32_t index, float x, float y);
     void PlayScript(double time);
     void UpdateLayout();
     void Render();
@@ -76,9 +79,7 @@ private:
     void OnGameEvent(std::string_view event, const host::JsonValue& fields);
 
     AppOptions options_;
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext gl_ = nullptr;
-    bool sdlStarted_ = false;
+    std::unique_ptr<Platform> platform_;
     bool quit_ = false;
     int exitCode_ = 0;
 
@@ -105,6 +106,9 @@ private:
     std::optional<GameEvents::Handler::Token> events_;
     std::vector<std::string> pendingShots_;
     std::ofstream eventsOut_;
+    std::chrono::steady_clock::time_point lastFrame_{};
+    double scriptTime_ = 0;
+    int64_t frame_ = 0;
 
     int32_t drawableW_ = 0, drawableH_ = 0;
     PixelRect safeArea_{};

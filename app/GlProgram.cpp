@@ -4,9 +4,15 @@
 
 namespace {
 
+constexpr const char* kEsPrelude = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+// Precision qualifiers are accepted and ignored here, so the ES text needs nothing more.
+constexpr const char* kDesktopPrelude = "#version 330 core\n";
+const char* prelude = kEsPrelude;
+
 GLuint Compile(const std::string& name, GLenum type, const char* source) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
+    const char* parts[2] = {prelude, source};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -22,6 +28,19 @@ GLuint Compile(const std::string& name, GLenum type, const char* source) {
 }
 
 }  // namespace
+
+void GlProgram::ChooseDialect(bool esContext) {
+#ifdef __EMSCRIPTEN__
+    (void)esContext;
+    prelude = kEsPrelude;
+#else
+    prelude = esContext || epoxy_has_gl_extension("GL_ARB_ES3_compatibility") ? kEsPrelude : kDesktopPrelude;
+#endif
+    host::Log::Info(prelude == kEsPrelude ? "render: shaders compiled as GLSL ES 3.00"
+                                          : "render: shaders compiled as GLSL ES 3.00 text under the desktop 3.30 prelude");
+}
+
+const char* GlProgram::Prelude() { return prelude; }
 
 GlProgram::~GlProgram() {
     if (id_) glDeleteProgram(id_);

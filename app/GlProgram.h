@@ -1,6 +1,10 @@
 #pragma once
 // A linked GL shader program; compile and link errors go to the host log with the program's name.
-#include <epoxy/gl.h>
+//
+// Shader sources are GLSL ES 3.00 without a version line: the one dialect WebGL 2 and OpenGL ES 3.0
+// phones take. A desktop context that accepts ES 3.00 shaders (most do) compiles the very same text;
+// one that does not gets a desktop prelude, under which the ES text means the same.
+#include "app/platform/Gl.h"
 
 #include <string>
 
@@ -10,6 +14,12 @@ public:
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
+
+    // Picks the prelude for the current context; call once it is made. esContext: an OpenGL ES or
+    // WebGL context.
+    static void ChooseDialect(bool esContext);
+    // The version line (and defaults) put before every source.
+    static const char* Prelude();
 
     bool Build(const std::string& name, const char* vertexSource, const char* fragmentSource);
     GLuint Id() const { return id_; }

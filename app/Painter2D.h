@@ -2,7 +2,7 @@
 // Batched 2-D quads in pixels (origin at the bottom left, y up, as the host's pointer and canvas
 // count): flat or textured, tinted, optionally with rounded corners. Quads are drawn in the order
 // given; a batch is flushed when the texture changes or at End.
-#include <epoxy/gl.h>
+#include "app/platform/Gl.h"
 
 #include <vector>
 

@@ -1,7 +1,9 @@
 #include "app/Png.h"
 
-#include <png.h>
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -9,6 +11,7 @@ namespace {
 
 struct File {
     FILE* f;
+    bool failed = false;
     ~File() {
         if (f) std::fclose(f);
     }
@@ -16,6 +19,11 @@ struct File {
 
 void Fail(std::string* error, const std::string& text) {
     if (error) *error = text;
+}
+
+void WriteTo(void* context, void* data, int size) {
+    auto* file = static_cast<File*>(context);
+    if (std::fwrite(data, 1, static_cast<size_t>(size), file->f) != static_cast<size_t>(size)) file->failed = true;
 }
 
 }  // namespace
@@ -31,45 +39,29 @@ bool SavePng(const std::string& path, const RgbaImage& image, std::string* error
         Fail(error, path + ": cannot open for writing: " + std::strerror(errno));
         return false;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        Fail(error, path + ": out of memory");
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
+    if (!stbi_write_png_to_func(&WriteTo, &file, image.width, image.height, 4, image.pixels.data(), image.width * 4) ||
+        file.failed || std::fflush(file.f) != 0) {
         Fail(error, path + ": write failed");
         return false;
     }
-    png_init_io(png, file.f);
-    png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int32_t y = 0; y < image.height; ++y)
-        png_write_row(png, const_cast<png_bytep>(image.At(0, y)));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
     return true;
 }
 
 bool LoadPng(const std::string& path, RgbaImage& image, std::string* error) {
-    png_image img;
-    std::memset(&img, 0, sizeof img);
-    img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&img, path.c_str())) {
-        Fail(error, path + ": " + img.message);
+    File file{std::fopen(path.c_str(), "rb")};
+    if (!file.f) {
+        Fail(error, path + ": cannot open: " + std::strerror(errno));
         return false;
     }
-    img.format = PNG_FORMAT_RGBA;
-    image.width = static_cast<int32_t>(img.width);
-    image.height = static_cast<int32_t>(img.height);
-    image.pixels.assign(PNG_IMAGE_SIZE(img), 0);
-    if (!png_image_finish_read(&img, nullptr, image.pixels.data(), 0, nullptr)) {
-        Fail(error, path + ": " + img.message);
-        png_image_free(&img);
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load_from_file(file.f, &w, &h, &channels, 4);
+    if (!pixels) {
+        Fail(error, path + ": not a readable PNG (" + stbi_failure_reason() + ")");
         return false;
     }
+    image.width = w;
+    image.height = h;
+    image.pixels.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(pixels);
     return true;
 }

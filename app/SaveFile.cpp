@@ -1,21 +1,11 @@
 #include "app/SaveFile.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "host/Log.h"
-
-std::string SaveFile::DefaultPath() {
-    char* dir = SDL_GetPrefPath("Kestrel", "Gatekeeper");
-    if (!dir) return {};
-    std::string path = std::string(dir) + "progress.json";
-    SDL_free(dir);
-    return path;
-}
 
 SaveFile::LoadResult SaveFile::Load(ProgressStore& store, std::string& message) {
     message.clear();

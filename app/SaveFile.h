@@ -23,8 +23,8 @@ public:
 class SaveFile {
 public:
     explicit SaveFile(std::string path) : path_(std::move(path)) {}
-    // <user data folder>/progress.json, empty when the platform gives no such folder.
-    static std::string DefaultPath();
+    // The file's name in the platform's save folder.
+    static constexpr const char* kFileName = "progress.json";
 
     enum class LoadResult { Restored, Fresh, Replaced };
     // Reads the file into store. message says what happened when it is worth telling the player.

@@ -15,8 +15,7 @@
 
 namespace {
 
-const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kMeshVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iM0;
 layout(location = 3) in vec4 iM1;
@@ -35,8 +34,7 @@ void main() {
     gl_Position = uViewProj * w;
 })";
 
-const char* kMeshFragment = R"(#version 330 core
-in vec3 vNormal; in vec3 vWorld; in vec4 vColor; in float vLit;
+const char* kMeshFragment = R"(in vec3 vNormal; in vec3 vWorld; in vec4 vColor; in float vLit;
 uniform vec3 uLightDir; uniform vec3 uLightColor; uniform vec3 uSky; uniform vec3 uGround;
 uniform vec3 uCamPos; uniform vec3 uFogColor; uniform vec2 uFog;
 out vec4 outColor;
@@ -55,8 +53,7 @@ void main() {
     outColor = vec4(mix(c, uFogColor, f * vLit), vColor.a);
 })";
 
-const char* kParticleVertex = R"(#version 330 core
-layout(location = 0) in vec4 iPosSize;
+const char* kParticleVertex = R"(layout(location = 0) in vec4 iPosSize;
 layout(location = 1) in vec4 iColor;
 uniform mat4 uViewProj; uniform vec3 uRight; uniform vec3 uUp;
 out vec2 vCorner; out vec4 vColor;
@@ -68,8 +65,7 @@ void main() {
     gl_Position = uViewProj * vec4(p, 1.0);
 })";
 
-const char* kParticleFragment = R"(#version 330 core
-in vec2 vCorner; in vec4 vColor;
+const char* kParticleFragment = R"(in vec2 vCorner; in vec4 vColor;
 uniform float uSoftness;
 out vec4 outColor;
 void main() {
@@ -79,21 +75,17 @@ void main() {
     outColor = vec4(vColor.rgb * (1.15 - 0.3 * d), vColor.a * a);
 })";
 
-const char* kSkyVertex = R"(#version 330 core
-out float vT;
+const char* kSkyVertex = R"(out float vT;
 const vec2 kCorners[3] = vec2[](vec2(-1,-1), vec2(3,-1), vec2(-1,3));
 void main() { vec2 c = kCorners[gl_VertexID]; vT = c.y * 0.5 + 0.5; gl_Position = vec4(c, 1.0, 1.0); })";
 
-const char* kSkyFragment = R"(#version 330 core
-in float vT; uniform vec4 uTop; uniform vec4 uBottom; out vec4 outColor;
+const char* kSkyFragment = R"(in float vT; uniform vec4 uTop; uniform vec4 uBottom; out vec4 outColor;
 void main() { outColor = mix(uBottom, uTop, clamp(vT, 0.0, 1.0)); })";
 
-const char* kLineVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos; uniform mat4 uViewProj;
+const char* kLineVertex = R"(layout(location = 0) in vec3 aPos; uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * vec4(aPos, 1.0); })";
 
-const char* kLineFragment = R"(#version 330 core
-uniform vec4 uColor; out vec4 outColor; void main() { outColor = uColor; })";
+const char* kLineFragment = R"(uniform vec4 uColor; out vec4 outColor; void main() { outColor = uColor; })";
 
 void SetVec3(GLint loc, const host::Vec3& v) { glUniform3f(loc, v.x, v.y, v.z); }
 

@@ -3,7 +3,7 @@
 // light and a sky / ground ambient, batched by shape into one instanced draw per shape (transparent
 // ones after, far to near); sprite renderers as quads; the live particles of particle systems as
 // soft camera-facing discs; the debug line layer (collider bounds) when asked.
-#include <epoxy/gl.h>
+#include "app/platform/Gl.h"
 
 #include <array>
 #include <string>

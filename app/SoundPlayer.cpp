@@ -9,9 +9,7 @@
 #include "host/PlaybackSystem.h"
 #include "host/SoundSource.h"
 
-SoundPlayer::~SoundPlayer() {
-    if (device_) SDL_CloseAudioDevice(device_);
-}
+SoundPlayer::~SoundPlayer() = default;
 
 bool SoundPlayer::Load(const std::string& path) {
     std::string error;
@@ -59,29 +57,17 @@ bool SoundPlayer::OnGameEvent(std::string_view event, const host::JsonValue& fie
     return false;
 }
 
-void SoundPlayer::Callback(void* self, Uint8* stream, int len) {
-    auto* p = static_cast<SoundPlayer*>(self);
-    p->mixer_.Mix(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float) * 2));
+void SoundPlayer::Fill(void* self, float* stereo, int32_t frames) {
+    static_cast<SoundPlayer*>(self)->mixer_.Mix(stereo, frames);
 }
 
-bool SoundPlayer::OpenDevice() {
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        host::Log::Warning(std::string("sound: no audio (") + SDL_GetError() + "); playing silently");
+bool SoundPlayer::OpenDevice(AudioOut& out) {
+    std::string why;
+    if (!out.Open(sampleRate_, &SoundPlayer::Fill, this, why)) {
+        host::Log::Warning("sound: " + why + "; playing silently");
         return false;
     }
-    SDL_AudioSpec want{}, have{};
-    want.freq = sampleRate_;
-    want.format = AUDIO_F32SYS;
-    want.channels = 2;
-    want.samples = 512;  // about 12 ms: a slash must be heard with the swipe
-    want.callback = &SoundPlayer::Callback;
-    want.userdata = this;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (!device_) {
-        host::Log::Warning(std::string("sound: no audio device (") + SDL_GetError() + "); playing silently");
-        return false;
-    }
-    SDL_PauseAudioDevice(device_, 0);
+    device_ = &out;
     return true;
 }
 

@@ -4,8 +4,6 @@
 // sources (the flame) keep a voice for as long as they play.
 //
 // Without an audio device everything still runs and nothing is heard; that is said once in the log.
-#include <SDL.h>
-
 #include <cstdint>
 #include <map>
 #include <string>
@@ -13,6 +11,7 @@
 #include <unordered_map>
 
 #include "app/Mixer.h"
+#include "app/platform/Platform.h"
 #include "host/Json.h"
 
 namespace host {
@@ -28,8 +27,8 @@ public:
 
     // Synthesises every recipe of the file; false (with a log line) when the file is unusable.
     bool Load(const std::string& path);
-    // Opens the audio device; false when there is none.
-    bool OpenDevice();
+    // Starts playing through out (which must outlive this player); false when it has no device.
+    bool OpenDevice(AudioOut& out);
 
     // Starts and stops voices for the host's sound sources; call once a frame.
     void Update(host::Host& host);
@@ -48,22 +47,22 @@ public:
 
 private:
     struct Lock {
-        SDL_AudioDeviceID id;
-        explicit Lock(SDL_AudioDeviceID d) : id(d) {
-            if (id) SDL_LockAudioDevice(id);
+        AudioOut* out;
+        explicit Lock(AudioOut* o) : out(o) {
+            if (out) out->Lock();
         }
         ~Lock() {
-            if (id) SDL_UnlockAudioDevice(id);
+            if (out) out->Unlock();
         }
     };
-    static void Callback(void* self, Uint8* stream, int len);
+    static void Fill(void* self, float* stereo, int32_t frames);
 
     Mixer mixer_;
     std::map<std::string, std::string> clips_;  // host clip name -> recipe name
     std::map<std::string, bool> loops_;
     std::map<std::string, std::string, std::less<>> events_;  // event key -> recipe name
     std::unordered_map<int32_t, uint64_t> seen_;  // source instance id -> play count last seen
-    SDL_AudioDeviceID device_ = 0;
+    AudioOut* device_ = nullptr;
     int32_t sampleRate_ = 44100;
     size_t plays_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 
 #include "host/Log.h"
 
@@ -41,21 +42,23 @@ std::u32string DecodeUtf8(std::string_view text) {
 }
 
 TextRenderer::~TextRenderer() {
-    for (auto& [key, f] : fonts_)
-        if (f.font) TTF_CloseFont(f.font);
     for (auto& p : pages_) glDeleteTextures(1, &p.texture);
 }
 
 bool TextRenderer::Init(const std::string& fontDir) {
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        host::Log::Error(std::string("text: SDL_ttf does not start: ") + TTF_GetError());
-        return false;
-    }
-    paths_[0] = fontDir + "/DejaVuSans.ttf";
-    paths_[1] = fontDir + "/DejaVuSans-Bold.ttf";
-    for (const auto& p : paths_) {
-        if (!std::ifstream(p)) {
-            host::Log::Error("text: font " + p + " is missing (install fonts-dejavu-core)");
+    const char* names[2] = {"/DejaVuSans.ttf", "/DejaVuSans-Bold.ttf"};
+    for (int32_t i = 0; i < 2; ++i) {
+        FaceFile& f = faces_[i];
+        f.path = fontDir + names[i];
+        std::ifstream in(f.path, std::ios::binary);
+        if (!in) {
+            host::Log::Error("text: font " + f.path + " is missing (install fonts-dejavu-core)");
+            return false;
+        }
+        f.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        const int offset = f.bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(f.bytes.data(), 0);
+        if (offset < 0 || !stbtt_InitFont(&f.info, f.bytes.data(), offset)) {
+            host::Log::Error("text: font " + f.path + " is not a TrueType font");
             return false;
         }
     }
@@ -64,19 +67,23 @@ bool TextRenderer::Init(const std::string& fontDir) {
 
 TextRenderer::Font* TextRenderer::GetFont(FontFace face, int32_t size) {
     auto key = std::make_pair(static_cast<int32_t>(face), size);
-    auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second.font ? &it->second : nullptr;
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.face ? &it->second : nullptr;
     Font f;
-    f.font = TTF_OpenFont(paths_[static_cast<int32_t>(face)].c_str(), size);
-    if (!f.font) {
-        host::Log::Error("text: cannot open " + paths_[static_cast<int32_t>(face)] + ": " + TTF_GetError());
+    const FaceFile& file = faces_[static_cast<int32_t>(face)];
+    if (file.bytes.empty()) {
+        host::Log::Error("text: the fonts are not loaded");
     } else {
-        f.ascent = static_cast<float>(TTF_FontAscent(f.font));
-        f.descent = static_cast<float>(TTF_FontDescent(f.font));
-        f.lineSkip = static_cast<float>(TTF_FontLineSkip(f.font));
+        // The size is the em square in pixels, as type sizes are everywhere else.
+        f.face = &file.info;
+        f.scale = stbtt_ScaleForMappingEmToPixels(f.face, static_cast<float>(size));
+        int ascent = 0, descent = 0, gap = 0;
+        stbtt_GetFontVMetrics(f.face, &ascent, &descent, &gap);
+        f.ascent = std::ceil(static_cast<float>(ascent) * f.scale);
+        f.descent = std::floor(static_cast<float>(descent) * f.scale);
+        f.lineSkip = std::ceil(static_cast<float>(ascent - descent + gap) * f.scale);
     }
     auto& slot = fonts_[key] = f;
-    return slot.font ? &slot : nullptr;
+    return slot.face ? &slot : nullptr;
 }
 
 bool TextRenderer::Place(int32_t w, int32_t h, Page*& page, int32_t& x, int32_t& y) {
@@ -114,32 +121,37 @@ const TextRenderer::Glyph* TextRenderer::GetGlyph(FontFace face, int32_t size, c
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
     Font* font = GetFont(face, size);
     if (!font) return nullptr;
-    if (cp > 0xFFFF || !TTF_GlyphIsProvided32(font->font, static_cast<Uint32>(cp))) {
+    const int index = stbtt_FindGlyphIndex(font->face, static_cast<int>(cp));
+    if (index == 0) {
         if (cp == U'?') return nullptr;
         return GetGlyph(face, size, U'?');
     }
     Glyph g;
-    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    TTF_GlyphMetrics32(font->font, static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &advance);
-    g.advance = static_cast<float>(advance);
-    if (cp != U' ') {
-        SDL_Surface* s = TTF_RenderGlyph32_Blended(font->font, static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255});
-        SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
-        Page* page = nullptr;
-        int32_t x = 0, y = 0;
-        if (rgba && Place(rgba->w, rgba->h, page, x, y)) {
-            glBindTexture(GL_TEXTURE_2D, page->texture);
-            glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, rgba->w, rgba->h, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
-            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-            g.texture = page->texture;
-            const float k = 1.0f / kPageSize;
-            g.uv = {x * k, y * k, (x + rgba->w) * k, (y + rgba->h) * k};
-            g.width = static_cast<float>(rgba->w);
-            g.height = static_cast<float>(rgba->h);
-        }
-        if (rgba) SDL_FreeSurface(rgba);
-        if (s) SDL_FreeSurface(s);
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(font->face, index, &advance, &bearing);
+    g.advance = std::round(static_cast<float>(advance) * font->scale);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(font->face, index, font->scale, font->scale, &x0, &y0, &x1, &y1);
+    const int32_t w = x1 - x0, h = y1 - y0;
+    Page* page = nullptr;
+    int32_t x = 0, y = 0;
+    if (w > 0 && h > 0 && Place(w, h, page, x, y)) {
+        std::vector<unsigned char> coverage(static_cast<size_t>(w) * h);
+        stbtt_MakeGlyphBitmap(font->face, coverage.data(), w, h, w, font->scale, font->scale, index);
+        // White with the coverage as alpha: the painter tints it with the text's colour.
+        std::vector<uint8_t> rgba(coverage.size() * 4, 255);
+        for (size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
+        glBindTexture(GL_TEXTURE_2D, page->texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        g.texture = page->texture;
+        const float k = 1.0f / kPageSize;
+        g.uv = {x * k, y * k, (x + w) * k, (y + h) * k};
+        g.width = static_cast<float>(w);
+        g.height = static_cast<float>(h);
+        g.left = static_cast<float>(x0);
+        g.top = static_cast<float>(-y0);
     }
     return &(glyphs_[key] = g);
 }
@@ -159,13 +171,13 @@ void TextRenderer::Draw(Painter2D& painter, std::string_view utf8, float x, floa
     const int32_t size = std::max(1, static_cast<int32_t>(std::lround(pixelSize)));
     Font* font = GetFont(face, size);
     if (!font) return;
-    // The rasterised cell's top row sits on the ascent line.
-    const float top = std::round(baseline) + font->ascent;
+    const float base = std::round(baseline);
     float pen = std::round(x);
     for (char32_t cp : DecodeUtf8(utf8)) {
         const Glyph* g = GetGlyph(face, size, cp);
         if (!g) continue;
-        if (g->texture) painter.Image({pen, top - g->height, g->width, g->height}, g->texture, g->uv, color);
+        if (g->texture)
+            painter.Image({pen + g->left, base + g->top - g->height, g->width, g->height}, g->texture, g->uv, color);
         pen += g->advance;
     }
 }

@@ -1,9 +1,11 @@
 #pragma once
-// Text through SDL2_ttf: UTF-8 strings drawn from a glyph cache. Each glyph of each face and pixel
-// size is rasterised once into an atlas page and drawn as a quad after that, so a label that changes
-// every frame (a counter, the frame time) costs no rasterising.
-#include <SDL_ttf.h>
-#include <epoxy/gl.h>
+// Text through stb_truetype: UTF-8 strings drawn from a glyph cache. Each glyph of each face and
+// pixel size is rasterised once into an atlas page and drawn as a quad after that, so a label that
+// changes every frame (a counter, the frame time) costs no rasterising. The same rasteriser runs on
+// the desktop and in the browser, so both show the same letters.
+#include <stb/stb_truetype.h>
+
+#include "app/platform/Gl.h"
 
 #include <map>
 #include <memory>
@@ -54,11 +56,18 @@ private:
         GLuint texture = 0;
         host::Vec4 uv{0};
         float width = 0, height = 0;  // of the rasterised cell, pixels
+        float left = 0, top = 0;      // of the cell from the pen on the baseline, y up
         float advance = 0;
     };
     struct Font {
-        TTF_Font* font = nullptr;
+        const stbtt_fontinfo* face = nullptr;
+        float scale = 0;  // font units to pixels
         float ascent = 0, descent = 0, lineSkip = 0;
+    };
+    struct FaceFile {
+        std::string path;
+        std::vector<unsigned char> bytes;  // stb_truetype reads the file in place
+        stbtt_fontinfo info{};
     };
     struct Page {
         GLuint texture = 0;
@@ -69,7 +78,7 @@ private:
     bool Place(int32_t w, int32_t h, Page*& page, int32_t& x, int32_t& y);
 
     static constexpr int32_t kPageSize = 1024;
-    std::string paths_[2];
+    FaceFile faces_[2];
     std::map<std::pair<int32_t, int32_t>, Font> fonts_;
     std::map<std::tuple<int32_t, int32_t, char32_t>, Glyph> glyphs_;
     std::vector<Page> pages_;

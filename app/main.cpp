@@ -2,6 +2,7 @@
 // headless runner.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,10 +58,12 @@ int main(int argc, char** argv) {
     if (!offscreen && !EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) return NoDisplay(o, "DISPLAY and WAYLAND_DISPLAY are unset");
 #endif
 
-    Frontend frontend(o);
+    // On the heap: in a browser Run() hands the frames to the page and never comes back here, so
+    // nothing on this stack may be needed after it.
+    auto frontend = std::make_unique<Frontend>(o);
     std::string why;
-    switch (frontend.Start(why)) {
-        case Frontend::StartResult::Ok: return frontend.Run();
+    switch (frontend->Start(why)) {
+        case Frontend::StartResult::Ok: return frontend->Run();
         case Frontend::StartResult::NoDisplay: return NoDisplay(o, why);
         case Frontend::StartResult::Failed:
             std::fprintf(stderr, "gatekeeper: %s\n", why.c_str());

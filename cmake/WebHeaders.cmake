@@ -1,0 +1,20 @@
+# Header-only libraries for the browser build, taken from the machine's Debian packages: each gets a
+# link in one folder that is the only host include path the browser compiler is given.
+set(gk_web_headers ${CMAKE_BINARY_DIR}/host-headers)
+file(MAKE_DIRECTORY ${gk_web_headers})
+foreach(dir glm nlohmann boost stb tweeny)
+  if(NOT EXISTS /usr/include/${dir})
+    message(FATAL_ERROR "/usr/include/${dir} is missing: run scripts/setup (it installs the header packages)")
+  endif()
+  if(NOT EXISTS ${gk_web_headers}/${dir})
+    file(CREATE_LINK /usr/include/${dir} ${gk_web_headers}/${dir} SYMBOLIC)
+  endif()
+endforeach()
+foreach(t glm::glm nlohmann_json::nlohmann_json Boost::boost Threads::Threads)
+  add_library(${t} INTERFACE IMPORTED)
+endforeach()
+target_include_directories(glm::glm SYSTEM INTERFACE ${gk_web_headers})
+# Library gaps of the browser compiler, filled for every target.
+include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web-shims)
+target_include_directories(Boost::boost SYSTEM INTERFACE ${gk_web_headers})
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${gk_web_headers})
