@@ -2,7 +2,7 @@
 // The first-play guide: when a wave starts and the player has never seen it, the tutorial cover opens
 // the field with "Swipe to slash"; the first swipe there moves it to the weapon bar with "Tap a
 // weapon", and the next tap closes it. A tap (a press that does not travel) anywhere while the field
-// is open skips the rest. Once closed, the player's profile remembers it and "guide_done" is raised
+// is open skips the rest. The cover takes no touches: each goes on to what lies beneath it. Once closed, the player's profile remembers it and "guide_done" is raised
 // so the progress is saved. The game goes on underneath all the while: the guide only covers. The
 // guide's frame and the in-game screen's safe frame must cover the same rectangle: the cover copies
 // its opening's layout from the one into the other.

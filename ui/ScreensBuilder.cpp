@@ -249,7 +249,9 @@ UIMainManager& ScreensBuilder::Build(host::Host& host, const ScreensLayout& layo
     host::SceneObject& cover = make.Element(guideSafe, "Cover", FullScreen());
     auto& mask = cover.Add<Kestrel::Core::Runtime::Tutorial::GuideMask>();
     mask.color = layout.GuideMask.Color;
-    mask.raycastTarget = true;
+    // The wave goes on under the guide, so the cover only shows the way: every touch reaches what
+    // lies beneath it, or a player (or the built-in one) holding a gun on the field would be cut off.
+    mask.raycastTarget = false;
     mask.SetTargetArea(make.Element(cover, "Hole", FullScreen()).Get<host::UIRect>());
     mask.Init();
     guide.mask.Reset(&mask);

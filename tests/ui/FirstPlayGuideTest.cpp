@@ -92,13 +92,14 @@ TEST_F(FirstPlayGuideTest, TheFirstWaveOpensTheFieldThenTheBarAndTheGuideIsNotSh
     EXPECT_EQ(Guide().CurrentStep(), Step::Off);
 }
 
-TEST_F(FirstPlayGuideTest, ATapSkipsTheGuideAndIsCaughtByTheCover) {
+TEST_F(FirstPlayGuideTest, ATapSkipsTheGuideAndStillReachesWhatItLandsOn) {
     ui->InGamePanel->SetInfor();
     Settle();
     ASSERT_EQ(Guide().CurrentStep(), Step::Field);
-    // The pause button lies under the cover: the tap skips the guide and does not pause.
+    // The pause button lies under the cover: the wave goes on under the guide, so the tap still
+    // pauses, and it skips the guide.
     Tap("pause");
-    EXPECT_FALSE(ui->InGamePanel->controls->Paused());
+    EXPECT_TRUE(ui->InGamePanel->controls->Paused());
     EXPECT_EQ(Guide().CurrentStep(), Step::Off);
     EXPECT_TRUE(game->PlayerProfile.GuideSeen);
     ASSERT_EQ(done.size(), 1u);
