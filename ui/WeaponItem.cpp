@@ -2,6 +2,7 @@
 
 #include "core/singleton/Singleton.h"
 #include "game/combat/weapons/WeaponController.h"
+#include "game/data/Counters.h"
 #include "host/Log.h"
 #include "ui/InGamePanel.h"
 #include "ui/UIMainManager.h"
@@ -45,13 +46,13 @@ void WeaponItem::ChangState(bool isOn) {
 
 bool WeaponItem::IsChangedPower() {
     if (weaponProfile.WeaponType == WeaponType::Army_Knife) return true;
-    weaponProfile.Power -= 1;
+    weaponProfile.Power = AddSaturating(weaponProfile.Power, -1);
     ShowPower(false);
     return weaponProfile.Power > 0;
 }
 
 void WeaponItem::ReciveBonus(int32_t amount) {
-    weaponProfile.Power += amount;
+    weaponProfile.Power = AddSaturating(weaponProfile.Power, amount);
     ShowPower(false);
 }
 

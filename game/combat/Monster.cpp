@@ -103,6 +103,7 @@ host::Routine Monster::IAttack() {
 
 void Monster::TakeDamage(int32_t damage) {
     if (monsterIndie.Hp <= 0) return;
+    ++hits;
     monsterIndie.Hp = monsterIndie.Hp - damage;
     if (monsterIndie.Hp <= 0) Die();
     StartRoutine(AniTakeDamage());

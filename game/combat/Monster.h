@@ -32,6 +32,8 @@ public:
     MonsterIndie monsterIndie;
     host::RoutineHandle eAttack;
     host::Ref<::GateCastle> gateCastle;
+    // Hits taken while alive, counted for the pose's flinch; nothing in play reads it.
+    uint32_t hits = 0;
 
     Monster() = default;
     // A copy is a fresh monster: the designer fields only, no routine or tween of the original.

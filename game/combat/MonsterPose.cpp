@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/combat/Monster.h"
 #include "game/data/AnimatorParamater.h"
+#include "host/Host.h"
 
 namespace {
 
@@ -11,17 +13,39 @@ constexpr float kPi = 3.14159265f;
 
 host::Quat Turn(float degrees, const host::Vec3& axis) { return glm::angleAxis(glm::radians(degrees), axis); }
 
+host::Quat Euler(const host::Vec3& e) { return glm::normalize(host::FromEulerDegrees(e)); }
+
 host::Color Tinted(const host::Color& base, const host::Color& tint, float flash) {
     auto mix = [flash](float c) { return c + (1.0f - c) * flash; };
     return {mix(base.r * tint.r), mix(base.g * tint.g), mix(base.b * tint.b), base.a * tint.a};
 }
 
+float Smooth(float k) {
+    k = std::clamp(k, 0.0f, 1.0f);
+    return k * k * (3.0f - 2.0f * k);
+}
+
+float Frac(double v) { return static_cast<float>(v - std::floor(v)); }
+
 }  // namespace
+
+float MonsterPose::AttackCurve(float u) {
+    // A short follow-through at rest, a long wind-up, then a fast blow that lands as the cycle ends.
+    constexpr float kRest = 0.15f, kWound = 0.8f;
+    if (u < kRest) return 0.0f;
+    if (u < kWound) {
+        const float k = (u - kRest) / (kWound - kRest);
+        return 1.0f - (1.0f - k) * (1.0f - k);
+    }
+    const float k = std::min(1.0f, (u - kWound) / (1.0f - kWound));
+    return 1.0f - k * k;
+}
 
 void MonsterPose::VisitReferences(host::ReferenceVisitor& visitor) {
     visitor(animator);
     visitor(skin);
     visitor(pivot);
+    visitor(monster);
     for (auto& p : parts) {
         visitor(p.transform);
         visitor(p.renderer);
@@ -31,60 +55,137 @@ void MonsterPose::VisitReferences(host::ReferenceVisitor& visitor) {
 void MonsterPose::OnLateUpdate() {
     host::Animator* a = animator.Get();
     if (!a) return;
+    const double now = Owner().GetHost().Time();
     const int32_t state = a->LastTrigger();
+    if (a->TriggerCount() != seenTriggers_) {
+        seenTriggers_ = a->TriggerCount();
+        stateBegan_ = now;
+        settled_ = false;
+    }
+    const Monster* m = monster.Get();
+    if (m && m->hits != seenHits_) {
+        seenHits_ = m->hits;
+        hitAt_ = now;
+    }
     const float t = a->StateTime();
+    const float since = static_cast<float>(now - stateBegan_);
     const bool walking = state == AnimatorParamater::Move;
     const bool attacking = state == AnimatorParamater::Atk;
     const bool dead = state == AnimatorParamater::Die;
     const float flash = a->GetBool(AnimatorParamater::Hit) ? 0.6f : 0.0f;
+    const Motion& mo = motion;
+
+    // The walk's phase: a monster sent on at twice its speed strides twice as fast.
+    const float pace = m && m->speed > 0 ? m->speed : 1.0f;
+    const float stride = t * mo.stride * pace;
+    // Attack cycles elapsed: the blows land on the whole numbers, as the attack routine deals them.
+    const double rate = m && m->monsterIndie.AttackSpeed > 0 ? m->monsterIndie.AttackSpeed : 1.0;
+    const double cycles = static_cast<double>(since) * rate;
+    const float attackA = attacking ? AttackCurve(Frac(cycles)) : 0.0f;
+    const float deathK = dead ? std::clamp(since / std::max(death.seconds, 1e-3f), 0.0f, 1.0f) : 0.0f;
+    const float deathE = dead ? host::ApplyEase(death.ease, deathK) : 0.0f;
+    // Limbs go slack a little ahead of the body landing.
+    const float slack = dead ? Smooth(since / std::max(0.6f * death.seconds, 1e-3f)) : 0.0f;
 
     if (auto* p = pivot.Get()) {
         if (dead) {
-            const float k = std::clamp(t / 0.4f, 0.0f, 1.0f);
-            p->SetLocalPosition({0.0f, hover * (1.0f - k), 0.0f});
-            p->SetLocalRotation(Turn(-80.0f * k, {1, 0, 0}));
+            p->SetLocalPosition({0.0f, hover + (death.lift - hover) * deathE, 0.0f});
+            p->SetLocalRotation(glm::slerp(host::Quat(1, 0, 0, 0), Euler(death.euler), deathE));
         } else {
-            const float bob = hover > 0 ? 0.15f * std::sin(t * 6.0f) : 0.0f;
-            p->SetLocalPosition({0.0f, hover + bob, 0.0f});
-            p->SetLocalRotation(host::Quat(1, 0, 0, 0));
+            float y = hover, z = 0, pitch = mo.lean, roll = 0;
+            if (hover > 0) {
+                y += mo.bob * std::sin(static_cast<float>(now) * mo.flapRate);
+            } else if (walking) {
+                y += mo.bob * std::abs(std::cos(stride));
+                roll = mo.sway * std::sin(stride);
+            } else if (!attacking) {
+                pitch *= 0.5f;  // standing in its row, it straightens up a little
+            }
+            if (attacking) {
+                // Leans back into the wind-up, pitches forward on the blow and eases off after it.
+                const float after = std::max(0.0f, 1.0f - Frac(cycles) / 0.25f);
+                pitch += mo.lunge * (after - 0.4f * attackA);
+            }
+            const float since_hit = static_cast<float>(now - hitAt_);
+            if (since_hit >= 0 && since_hit < mo.knockSeconds) {
+                // Pushed back quickly, then back to its place; only the model moves, the hit boxes stay.
+                constexpr float kPush = 0.06f;
+                const float e = since_hit < kPush ? since_hit / kPush
+                                                  : 1.0f - Smooth((since_hit - kPush) / (mo.knockSeconds - kPush));
+                z -= mo.knockBack * e;
+                pitch -= mo.knockTilt * e;
+            }
+            p->SetLocalPosition({0.0f, y, z});
+            p->SetLocalRotation(Turn(pitch, {1, 0, 0}) * Turn(roll, {0, 0, 1}));
         }
     }
 
     const host::Material* skinMat = skin ? &skin->material : nullptr;
     const host::Color tint = skinMat ? skinMat->color : host::Color{};
+    // Everything is handed its pose and colour when the state or the colour changes and while a death
+    // plays; in between only the parts that move in this state are touched.
+    const bool refresh = !settled_ || !(tint == lastTint_) || flash != lastFlash_;
+    lastTint_ = tint;
+    lastFlash_ = flash;
+    settled_ = !dead || deathK >= 1.0f;
     for (auto& part : parts) {
+        bool moves = false;
+        if (!dead) {
+            switch (part.swing) {
+                case Swing::Leg: moves = walking; break;
+                case Swing::Arm:
+                case Swing::Head: moves = walking || attacking; break;
+                case Swing::Wing:
+                case Swing::Tail: moves = true; break;
+                case Swing::None: break;
+            }
+        }
+        const bool restChanged = !(part.cachedRest == part.restEuler);
+        if (!moves && !refresh && !restChanged) continue;
         if (auto* tr = part.transform.Get()) {
-            const float side = part.phase > 0.5f ? kPi : 0.0f;
-            if (!(part.cachedRest == part.restEuler)) {
+            if (restChanged) {
                 const host::Vec3& e = part.restEuler;
                 part.cachedRest = e;
                 part.restYX = Turn(e.y, {0, 1, 0}) * Turn(e.x, {1, 0, 0});
                 part.restZ = Turn(e.z, {0, 0, 1});
                 part.rest = glm::normalize(part.restYX * part.restZ);
+                part.dead = Euler(part.deadEuler);
             }
             // Only the swinging axis is turned; a part at rest is handed its cached pose, which the
             // transform takes as unchanged.
+            const float side = part.phase > 0.5f ? kPi : 0.0f;
             float x = 0, y = 0, z = 0;
-            switch (part.swing) {
-                case Swing::Leg:
-                    if (walking) x = 30.0f * std::sin(t * 8.0f + side);
-                    break;
-                case Swing::Arm:
-                    if (attacking)
-                        x = -80.0f * (0.5f - 0.5f * std::cos(2.0f * kPi * t));
-                    else if (walking)
-                        x = -20.0f * std::sin(t * 8.0f + side);
-                    break;
-                case Swing::Wing:
-                    if (!dead) z = (part.phase > 0.5f ? -1.0f : 1.0f) * 35.0f * std::sin(t * 14.0f);
-                    break;
-                case Swing::Tail:
-                    if (!dead) y = 20.0f * std::sin(t * 5.0f);
-                    break;
-                case Swing::None:
-                    break;
+            if (moves) {
+                switch (part.swing) {
+                    case Swing::Leg:
+                        if (walking) x = mo.legSwing * std::sin(stride + side);
+                        break;
+                    case Swing::Arm:
+                        if (attacking) {
+                            float armA = attackA;
+                            if (mo.alternateArms) {
+                                const float u = 2.0f * Frac((cycles + part.phase) / 2.0);
+                                armA = u < 1.0f ? AttackCurve(u) : 0.0f;
+                            }
+                            x = -mo.armRaise * armA;
+                        } else if (walking) {
+                            x = -mo.armSwing * std::sin(stride + side);
+                        }
+                        break;
+                    case Swing::Wing:
+                        z = (part.phase > 0.5f ? -1.0f : 1.0f) * mo.flap * std::sin(static_cast<float>(now) * mo.flapRate);
+                        break;
+                    case Swing::Tail: y = mo.wag * std::sin(t * 5.0f); break;
+                    case Swing::Head:
+                        if (walking) x = mo.nod * std::sin(2.0f * stride);
+                        if (attacking) x = mo.nod * (1.5f * attackA - 1.0f);
+                        break;
+                    case Swing::None: break;
+                }
             }
-            if (x != 0)
+            if (dead)
+                tr->SetLocalRotation(glm::slerp(part.rest, part.dead, slack));
+            else if (x != 0)
                 tr->SetLocalRotation(part.restYX * Turn(x, {1, 0, 0}) * part.restZ);
             else if (z != 0)
                 tr->SetLocalRotation(part.rest * Turn(z, {0, 0, 1}));
@@ -93,6 +194,7 @@ void MonsterPose::OnLateUpdate() {
             else
                 tr->SetLocalRotation(part.rest);
         }
+        if (!refresh) continue;
         if (auto* r = part.renderer.Get()) {
             const host::Color c = Tinted(part.color, tint, flash);
             if (!(r->material.color == c)) r->material.color = c;

@@ -1,21 +1,26 @@
 #pragma once
 // Poses a monster's primitive model from its animation controller, so the front-end only draws
-// meshes: legs swing while it walks, arms strike while it attacks, wings flap, the parts flash on a
-// hit, and the body tips over (a flyer drops to the ground) once it has died. The parts' colours are
-// their own, tinted by the material the monster gives its skin renderer (living or dead).
+// meshes: a walk cycle (legs and arms swing, the body bobs and sways), an attack swing timed to land on
+// each blow at the gate, wings flap, a flinch with a short knock-back of the model on every hit (the
+// hit boxes stay where they are), and a death of its own per type that ends with the body lying on
+// the ground. The parts' colours are their own, tinted by the material the monster gives its skin
+// renderer (living or dead) and flashed on a hit.
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "host/Animator.h"
 #include "host/Behaviour.h"
+#include "host/Ease.h"
 #include "host/MeshRenderer.h"
 #include "host/Transform.h"
+
+class Monster;
 
 class MonsterPose : public host::Behaviour {
     HOST_COMPONENT(MonsterPose)
 public:
-    enum class Swing : uint8_t { None, Leg, Arm, Wing, Tail };
+    enum class Swing : uint8_t { None, Leg, Arm, Wing, Tail, Head };
     struct Part {
         host::Ref<host::Transform> transform;
         host::Ref<host::MeshRenderer> renderer;
@@ -23,16 +28,45 @@ public:
         host::Vec3 restEuler{0.0f};
         Swing swing = Swing::None;
         float phase = 0;  // 0 or 1: which side of the stride
+        host::Vec3 deadEuler{0.0f};  // the rest pose it settles into once dead (a limb flops, wings fold)
         // The rest pose as rotations, kept while restEuler stays put: the rotation is y * x * z, and a
         // swing turns one axis, so it is a single axis turn between two of these.
         host::Vec3 cachedRest{std::nanf("")};
-        host::Quat rest{1, 0, 0, 0}, restYX{1, 0, 0, 0}, restZ{1, 0, 0, 0};
+        host::Quat rest{1, 0, 0, 0}, restYX{1, 0, 0, 0}, restZ{1, 0, 0, 0}, dead{1, 0, 0, 0};
+    };
+    // How the type moves (designer data); angles in degrees, lengths in world units.
+    struct Motion {
+        float stride = 8.0f;    // walk cycle, radians per second of animation time
+        float legSwing = 30.0f;
+        float armSwing = 20.0f;
+        float bob = 0.08f;      // the body rises this much on each step
+        float sway = 4.0f;      // and rolls this far from side to side
+        float lean = 0.0f;      // forward lean while walking
+        float armRaise = 120.0f;  // attack: how far the arms wind up before the blow
+        float lunge = 14.0f;      // attack: the body pitches forward on the blow
+        bool alternateArms = false;  // arms strike in turn, one per blow, instead of together
+        float flap = 35.0f;     // wings
+        float flapRate = 14.0f;
+        float wag = 20.0f;      // tail
+        float nod = 6.0f;       // head, per step
+        float knockBack = 0.35f;  // the model is pushed back this far on a hit, then returns
+        float knockTilt = 12.0f;
+        float knockSeconds = 0.3f;
+    };
+    struct Death {
+        host::Vec3 euler{-85.0f, 0.0f, 0.0f};  // the body's final turn about its feet
+        float seconds = 0.6f;
+        host::Ease ease = host::Ease::OutBounce;
+        float lift = 0.0f;  // the body's height once lying, so its lowest point rests on the ground
     };
 
     host::Ref<host::Animator> animator;
     host::Ref<host::MeshRenderer> skin;
-    host::Ref<host::Transform> pivot;  // carries the parts; tipped over and lowered after death
+    host::Ref<host::Transform> pivot;  // carries the parts; bobbed, knocked back, tipped over after death
+    host::Ref<Monster> monster;        // the hit count and attack rate; without one there is no flinch
     float hover = 0;                   // the pivot's resting height (flyers)
+    Motion motion;
+    Death death;
     std::vector<Part> parts;
 
     MonsterPose() = default;
@@ -42,4 +76,20 @@ public:
     void OnLateUpdate() override;
 
     void VisitReferences(host::ReferenceVisitor& visitor) override;
+
+    // The wind-up and blow of one attack cycle, u in [0, 1) with the blow landing at u = 0: 0 at rest,
+    // 1 fully wound up. Exposed for the tests that check the blow lines up with the gate's damage.
+    static float AttackCurve(float u);
+
+private:
+    // Which trigger the pose last saw begin, and when by the host's clock: attacks and deaths are
+    // timed from here rather than by the controller's clock, which a hit speeds up.
+    uint64_t seenTriggers_ = UINT64_MAX;
+    double stateBegan_ = 0;
+    uint32_t seenHits_ = 0;
+    double hitAt_ = -1e9;
+    // The last tint handed to the parts: parts that do not move are left alone while it holds.
+    host::Color lastTint_{-1, -1, -1, -1};
+    float lastFlash_ = -1;
+    bool settled_ = false;  // every part holds its pose and colour for the current state
 };

@@ -1,5 +1,6 @@
 #include "game/scene/GameplayScene.h"
 
+#include <map>
 #include <string>
 
 #include "core/pool/FastPoolManager.h"
@@ -90,13 +91,23 @@ Monster& BuildMonsterTemplate(host::Host& h, MonsterType type, const MonsterLook
     pose.animator = &animator;
     pose.skin = &skin;
     pose.pivot = &pivot.GetTransform();
+    pose.monster = &monster;
     pose.hover = look.Hover;
+    pose.motion = look.Motion;
+    pose.death = look.Death;
+    std::map<std::string, host::SceneObject*> made;
     for (const auto& part : look.Parts) {
-        host::SceneObject& p = Child(h, part.Name, pivot);
+        // The look's reader has checked that a parent is listed before its children.
+        auto parent = made.find(part.Parent);
+        host::SceneObject& p = Child(h, part.Name, parent != made.end() ? *parent->second : pivot);
+        made[part.Name] = &p;
         p.GetTransform().SetLocalPosition(part.Position);
         p.GetTransform().SetLocalEulerDegrees(part.Euler);
         auto& mr = Mesh(p, part.Shape, part.Size, part.Color, part.Offset);
-        pose.parts.push_back({&p.GetTransform(), &mr, part.Color, part.Euler, part.Swing, part.Phase});
+        if (part.Unlit) mr.material.name += "_unlit";
+        MonsterPose::Part posed{&p.GetTransform(), &mr, part.Color, part.Euler, part.Swing, part.Phase};
+        posed.deadEuler = part.HasDead ? part.Dead : part.Euler;
+        pose.parts.push_back(posed);
     }
 
     host::SceneObject& fx = Child(h, "FxDie", root);

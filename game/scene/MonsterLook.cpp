@@ -1,5 +1,9 @@
 #include "game/scene/MonsterLook.h"
 
+#include <algorithm>
+#include <cmath>
+#include <set>
+
 #include "game/data/JsonFields.h"
 #include "game/scene/StageData.h"
 
@@ -22,13 +26,92 @@ host::MeshShape ShapeNamed(const std::string& name) {
 MonsterPose::Swing SwingNamed(const std::string& name) {
     static const std::pair<const char*, MonsterPose::Swing> swings[] = {
         {"None", MonsterPose::Swing::None}, {"Leg", MonsterPose::Swing::Leg}, {"Arm", MonsterPose::Swing::Arm},
-        {"Wing", MonsterPose::Swing::Wing}, {"Tail", MonsterPose::Swing::Tail}};
+        {"Wing", MonsterPose::Swing::Wing}, {"Tail", MonsterPose::Swing::Tail}, {"Head", MonsterPose::Swing::Head}};
     for (auto& [n, s] : swings)
         if (name == n) return s;
-    throw DataFormatError(".Swing", "'" + name + "' is no swing (None, Leg, Arm, Wing, Tail)");
+    throw DataFormatError(".Swing", "'" + name + "' is no swing (None, Leg, Arm, Wing, Tail, Head)");
+}
+
+bool ReadBool(const host::JsonValue& j, const char* name, bool fallback) {
+    auto it = j.find(name);
+    if (it == j.end()) return fallback;
+    if (!it->is_boolean()) throw DataFormatError(std::string(".") + name, "expected true or false");
+    return it->get<bool>();
+}
+
+template <class T>
+void ReadOptional(const host::JsonValue& j, const char* name, T& out) {
+    if (j.contains(name)) ReadField(j, name, out);
+}
+
+// How far a shape drawn through m reaches below m's origin height: the lowest y of the unit shape,
+// found from the column heights (a box's corners, a sphere's ellipsoid, a capsule's or cylinder's
+// axis plus its round section).
+float LowestY(const host::Mat4& m, host::MeshShape shape) {
+    const float ax = m[0][1], ay = m[1][1], az = m[2][1], cy = m[3][1];
+    const float round = std::sqrt(ax * ax + ay * ay + az * az);  // a unit-diameter sphere: 0.5 * this
+    const float disc = std::sqrt(ax * ax + az * az);               // a unit-diameter disc in x-z
+    switch (shape) {
+        case host::MeshShape::Box: return cy - 0.5f * (std::abs(ax) + std::abs(ay) + std::abs(az));
+        case host::MeshShape::Sphere: return cy - 0.5f * round;
+        case host::MeshShape::Capsule: return cy - 0.5f * std::abs(ay) - 0.5f * round;
+        case host::MeshShape::Cylinder: return cy - std::abs(ay) - 0.5f * disc;
+        case host::MeshShape::Cone: return std::min(cy - 0.5f * ay - 0.5f * disc, cy + 0.5f * ay);
+        case host::MeshShape::Plane: return cy - 5.0f * disc;
+    }
+    return cy;
 }
 
 }  // namespace
+
+float DeadBodyLift(const MonsterLook& look) {
+    const host::Mat4 body = glm::mat4_cast(host::FromEulerDegrees(look.Death.euler));
+    std::map<std::string, host::Mat4> joints;
+    float lowest = 0.0f;
+    bool any = false;
+    for (const auto& p : look.Parts) {
+        auto parent = joints.find(p.Parent);
+        const host::Mat4& base = p.Parent.empty() || parent == joints.end() ? body : parent->second;
+        const host::Mat4 joint = glm::translate(base, p.Position) * glm::mat4_cast(host::FromEulerDegrees(p.HasDead ? p.Dead : p.Euler));
+        joints[p.Name] = joint;
+        const float y = LowestY(glm::scale(glm::translate(joint, p.Offset), p.Size), p.Shape);
+        lowest = any ? std::min(lowest, y) : y;
+        any = true;
+    }
+    return -lowest;
+}
+
+void from_json(const host::JsonValue& j, MonsterPose::Motion& v) {
+    ReadOptional(j, "Stride", v.stride);
+    ReadOptional(j, "LegSwing", v.legSwing);
+    ReadOptional(j, "ArmSwing", v.armSwing);
+    ReadOptional(j, "Bob", v.bob);
+    ReadOptional(j, "Sway", v.sway);
+    ReadOptional(j, "Lean", v.lean);
+    ReadOptional(j, "ArmRaise", v.armRaise);
+    ReadOptional(j, "Lunge", v.lunge);
+    v.alternateArms = ReadBool(j, "AlternateArms", v.alternateArms);
+    ReadOptional(j, "Flap", v.flap);
+    ReadOptional(j, "FlapRate", v.flapRate);
+    ReadOptional(j, "Wag", v.wag);
+    ReadOptional(j, "Nod", v.nod);
+    ReadOptional(j, "KnockBack", v.knockBack);
+    ReadOptional(j, "KnockTilt", v.knockTilt);
+    ReadOptional(j, "KnockSeconds", v.knockSeconds);
+    if (v.knockSeconds <= 0.1f) throw DataFormatError(".KnockSeconds", "must be more than 0.1 s");
+}
+
+void from_json(const host::JsonValue& j, MonsterPose::Death& v) {
+    ReadVec3(j, "Euler", v.euler);
+    ReadField(j, "Seconds", v.seconds);
+    if (v.seconds <= 0.0f) throw DataFormatError(".Seconds", "must be more than 0");
+    int32_t ease = static_cast<int32_t>(v.ease);
+    ReadOptional(j, "Ease", ease);
+    if (ease < 0 || ease > static_cast<int32_t>(host::Ease::InOutBounce))
+        throw DataFormatError(".Ease", std::to_string(ease) + " is no ease (0 to " +
+                                           std::to_string(static_cast<int32_t>(host::Ease::InOutBounce)) + ")");
+    v.ease = static_cast<host::Ease>(ease);
+}
 
 void from_json(const host::JsonValue& j, MonsterPartLook& v) {
     ReadField(j, "Name", v.Name);
@@ -45,6 +128,10 @@ void from_json(const host::JsonValue& j, MonsterPartLook& v) {
         v.Swing = SwingNamed(text);
     }
     if (j.contains("Phase")) ReadField(j, "Phase", v.Phase);
+    ReadOptional(j, "Parent", v.Parent);
+    v.HasDead = j.contains("Dead");
+    if (v.HasDead) ReadVec3(j, "Dead", v.Dead);
+    v.Unlit = ReadBool(j, "Unlit", false);
 }
 
 void from_json(const host::JsonValue& j, HitBoxLook& v) {
@@ -54,7 +141,18 @@ void from_json(const host::JsonValue& j, HitBoxLook& v) {
 
 void from_json(const host::JsonValue& j, MonsterLook& v) {
     ReadField(j, "Hover", v.Hover);
+    ReadOptional(j, "Motion", v.Motion);
+    ReadField(j, "Death", v.Death);
     ReadField(j, "Parts", v.Parts);
+    std::set<std::string> earlier;
+    for (size_t i = 0; i < v.Parts.size(); ++i) {
+        const auto& p = v.Parts[i];
+        if (!p.Parent.empty() && !earlier.contains(p.Parent))
+            throw DataFormatError(".Parts[" + std::to_string(i) + "].Parent",
+                                  "'" + p.Parent + "' is no part listed before " + p.Name);
+        earlier.insert(p.Name);
+    }
+    v.Death.lift = DeadBodyLift(v);
     ReadField(j, "HitBoxes", v.HitBoxes);
     ReadColor(j, "BurstColor", v.BurstColor);
     ReadField(j, "BurstCount", v.BurstCount);

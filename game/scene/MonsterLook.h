@@ -1,7 +1,8 @@
 #pragma once
 // How each monster type looks (data/monsters_look.json): the primitives its model is made of, how
-// each one moves, its hit boxes and its death burst. Positions are in the monster's own frame, +z
-// forward (the way it walks) and y up.
+// each one moves, how the type walks, strikes, flinches and dies, its hit boxes and its death burst.
+// Positions are in the monster's own frame (a part with a parent: in its parent's), +z forward (the
+// way it walks) and y up.
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@ struct MonsterPartLook {
     host::Color Color{};
     MonsterPose::Swing Swing = MonsterPose::Swing::None;
     float Phase = 0;
+    std::string Parent;  // another part it rides on (eyes on the head); none: the body
+    bool HasDead = false;
+    host::Vec3 Dead{0.0f};  // its rest angles once the monster is dead, when they differ
+    bool Unlit = false;     // drawn at full colour (eyes that glow)
 };
 
 struct HitBoxLook {
@@ -31,6 +36,8 @@ struct HitBoxLook {
 
 struct MonsterLook {
     float Hover = 0;  // flyers keep their body this high
+    MonsterPose::Motion Motion;
+    MonsterPose::Death Death;  // its Lift is worked out from the parts, not read
     std::vector<MonsterPartLook> Parts;
     std::vector<HitBoxLook> HitBoxes;
     host::Color BurstColor{};
@@ -42,6 +49,13 @@ struct MonsterLooks {
     std::map<MonsterType, MonsterLook> Types;
 };
 
+// The lowest point of the model below its body's origin once it lies dead, with the shapes as the
+// front-end draws them (unit box and sphere, capsule and cylinder two high, cone one high): the
+// body is raised by this much so it rests on the ground instead of sinking into it or floating.
+float DeadBodyLift(const MonsterLook& look);
+
+void from_json(const host::JsonValue& j, MonsterPose::Motion& v);
+void from_json(const host::JsonValue& j, MonsterPose::Death& v);
 void from_json(const host::JsonValue& j, MonsterPartLook& v);
 void from_json(const host::JsonValue& j, HitBoxLook& v);
 void from_json(const host::JsonValue& j, MonsterLook& v);

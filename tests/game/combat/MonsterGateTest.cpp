@@ -183,5 +183,79 @@ TEST_F(MonsterGateTest, ThePoseFollowsTheAnimator) {
     m.pathhits[0]->TakeDamage(1000, m.GetTransform().Position());
     RunFor(1.0);  // past the hit flash
     EXPECT_LT(leg->renderer->material.color.r, alive.r) << "the dead material darkens every part";
-    EXPECT_NEAR(pose->pivot->LocalEulerDegrees().x, 280.0f, 1.0f) << "the body has tipped over";
+    const host::Quat fallen = glm::normalize(host::FromEulerDegrees(pose->death.euler));
+    EXPECT_GT(std::abs(glm::dot(pose->pivot->LocalRotation(), fallen)), 0.9999f) << "the body has fallen over";
+}
+
+namespace {
+// How far a part has turned from its rest pose, in degrees.
+float TurnedFromRest(const MonsterPose::Part& p) {
+    const float d = std::min(1.0f, std::abs(glm::dot(p.transform->LocalRotation(), p.rest)));
+    return glm::degrees(2.0f * std::acos(d));
+}
+}  // namespace
+
+TEST_F(MonsterGateTest, TheAttackSwingLandsOnEachBlowEvenAfterAHit) {
+    LoadOne([](MonsterIndie& s) {
+        s.AttackSpeed = 0.5f;
+        s.Hp = 100000;
+    });
+    Monster& m = Only();
+    auto* pose = m.animator->Owner().Get<MonsterPose>();
+    ASSERT_NE(pose, nullptr);
+    const MonsterPose::Part* arm = nullptr;
+    for (auto& p : pose->parts)
+        if (p.swing == MonsterPose::Swing::Arm) arm = &p;
+    ASSERT_NE(arm, nullptr);
+    Press("play");
+    ASSERT_TRUE(RunUntil([&] { return m.atk; }));
+    const float full = pose->motion.armRaise;
+    // Raise at each frame; the blows are the gate's reports.
+    std::vector<std::pair<double, float>> raise;
+    bool hit = false;
+    while (Named("gate_hit").size() < 5) {
+        Frame();
+        raise.emplace_back(host_->Time(), TurnedFromRest(*arm) / full);
+        // A hit between the second and third blow leaves the controller at speed 1, not the attack's.
+        if (!hit && Named("gate_hit").size() == 2 && host_->Time() - Named("gate_hit")[1].t > 0.5) {
+            m.pathhits[0]->TakeDamage(1, m.GetTransform().Position());
+            hit = true;
+        }
+        ASSERT_LT(host_->Time(), 60.0);
+    }
+    auto at = [&](double t) {
+        for (auto& [when, r] : raise)
+            if (when >= t - 1e-6) return r;
+        return raise.back().second;
+    };
+    for (const auto& blow : Named("gate_hit")) {
+        EXPECT_LT(at(blow.t), 0.25f) << "the arm comes down as the blow lands, at " << blow.t;
+        EXPECT_GT(at(blow.t - 0.8), 0.7f) << "and is wound up before it, at " << blow.t;
+    }
+}
+
+TEST_F(MonsterGateTest, AHitKnocksTheModelBackWhileTheMonsterKeepsItsGround) {
+    LoadOne([](MonsterIndie& s) { s.Hp = 100000; });
+    Monster& m = Only();
+    auto* pose = m.animator->Owner().Get<MonsterPose>();
+    ASSERT_NE(pose, nullptr);
+    Press("play");
+    RunFor(3.0);
+    ASSERT_FALSE(m.atk);
+    const host::Vec3 velocity = m.rig->velocity;
+    const host::Vec3 box = m.pathhits[0]->GetTransform().LocalPosition();
+    EXPECT_NEAR(pose->pivot->LocalPosition().z, 0.0f, 1e-4f);
+    m.pathhits[0]->TakeDamage(1, m.GetTransform().Position());
+    RunFor(0.07);
+    EXPECT_LT(pose->pivot->LocalPosition().z, -0.5f * pose->motion.knockBack) << "the model is pushed back";
+    EXPECT_EQ(m.rig->velocity, velocity) << "the monster walks on at its pace";
+    EXPECT_EQ(m.pathhits[0]->GetTransform().LocalPosition(), box) << "its hit box stays on it";
+    RunFor(pose->motion.knockSeconds);
+    EXPECT_NEAR(pose->pivot->LocalPosition().z, 0.0f, 1e-4f) << "and returns";
+    // Every hit flinches anew, not only the first while the hit flag is held.
+    m.pathhits[0]->TakeDamage(1, m.GetTransform().Position());
+    RunFor(0.15);
+    m.pathhits[0]->TakeDamage(1, m.GetTransform().Position());
+    RunFor(0.05);
+    EXPECT_LT(pose->pivot->LocalPosition().z, -0.5f * pose->motion.knockBack);
 }
