@@ -171,18 +171,26 @@ void Frontend::OnGameEvent(std::string_view event, const host::JsonValue& fields
         }
     }
     platform_->GameEvent(line.str());
-    // Progress only moves when a wave is prepared (next, previous); that is when it is worth a write.
-    if (event == "wave_prepared") saveDue_ = true;
+    // Progress only moves when a wave is prepared (next, previous) or the first-play guide closes;
+    // that is when it is worth a write.
+    if (event == "wave_prepared" || event == "guide_done") saveDue_ = true;
 }
 
 void Frontend::UpdateLayout() {
     const ScreenInfo screen = platform_->Screen();
     drawableW_ = screen.width;
     drawableH_ = screen.height;
-    safeArea_ = {screen.safeX, screen.safeY, screen.safeW, screen.safeH};
+    // The platform's safe area, less what --insets asks for to stand in for a phone's notch and bars.
+    const float* in = options_.insets;
+    const float left = screen.safeX + in[0], bottom = screen.safeY + in[3];
+    const float right = std::max(left, screen.safeX + screen.safeW - in[2]);
+    const float top = std::max(bottom, screen.safeY + screen.safeH - in[1]);
+    safeArea_ = {left, bottom, right - left, top - bottom};
     shell_.Layout(safeArea_);
     // The host's cameras and canvas measure the screen in drawable pixels, as the pointer does.
     host::Screen::SetSize(drawableW_, drawableH_);
+    host::Screen::SetSafeInsets(left, static_cast<float>(drawableH_) - top, static_cast<float>(drawableW_) - right,
+                                bottom);
     if (screen.dpi > 0) host::Screen::SetDpi(screen.dpi);
     host::Screen::SetPlatform(screen.platform);
 }
@@ -275,6 +283,9 @@ void Frontend::PlayScript(double time) {
                 break;
             case K::Screenshot:
                 pendingShots_.push_back(a.text);
+                break;
+            case K::Layout:
+                if (!WriteLayout(a.text)) exitCode_ = 1;
                 break;
             case K::Button: {
                 // The named buttons of the scene, as the headless runner presses them.
@@ -462,6 +473,21 @@ void Frontend::DrawScreenDebugLines() {
         const host::Vec2 corners[4] = {from - side, to - side, to + side, from + side};
         painter_->Quad(corners, painter_->WhiteTexture(), {0, 0, 1, 1}, l.color, {length, l.width});
     }
+}
+
+bool Frontend::WriteLayout(const std::string& path) {
+    const host::Rect safe = host::Screen::SafeArea();
+    const host::JsonValue layout = {{"screen", {drawableW_, drawableH_}},
+                                    {"safe", {safe.x, safe.y, safe.width, safe.height}},
+                                    {"elements", canvas_ && text_ ? canvas_->Describe(*host_, *text_)
+                                                                  : host::JsonValue::array()}};
+    std::ofstream out(path, std::ios::trunc);
+    out << layout.dump(1) << '\n';
+    if (!out) {
+        host::Log::Error("layout: cannot write " + path);
+        return false;
+    }
+    return true;
 }
 
 bool Frontend::SaveScreenshot(const std::string& path) {

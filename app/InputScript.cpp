@@ -58,10 +58,15 @@ ParsedScript ParseInputScript(std::string_view text, const std::string& name) {
                 push(at + duration * f, K::Move, x + (x2 - x) * f, y + (y2 - y) * f);
             }
             push(at + duration + kStep, K::Release, x2, y2);
-        } else if (action == "key" || action == "screenshot" || action == "button") {
+        } else if (action == "key" || action == "screenshot" || action == "button" || action == "layout") {
             std::string arg;
             if (!(words >> arg)) return bad(action + " needs a value");
-            push(at, action == "key" ? K::Key : action == "button" ? K::Button : K::Screenshot, 0, 0, arg);
+            push(at,
+                 action == "key"      ? K::Key
+                 : action == "button" ? K::Button
+                 : action == "layout" ? K::Layout
+                                      : K::Screenshot,
+                 0, 0, arg);
         } else if (action == "quit") {
             push(at, K::Quit);
         } else {

@@ -47,7 +47,8 @@ const host::Schema& RenderData::Schema() {
                                   S::Optional("cone_height", size),
                                   S::Optional("plane_size", size),
                               })),
-        S::Optional("camera", S::Object({S::Optional("blend_seconds", S::Number(0, 60))})),
+        S::Optional("camera", S::Object({S::Optional("blend_seconds", S::Number(0, 60)),
+                                          S::Optional("blend_max_turn", S::Number(0, 360))})),
         S::Optional("particles", S::Object({
                                      S::Optional("shrink", S::Number(0, 1)),
                                      S::Optional("softness", S::Number(0, 1)),
@@ -55,6 +56,7 @@ const host::Schema& RenderData::Schema() {
         S::Optional("unlit_material_words", S::List(S::Text({}, 64), 0, 64)),
         S::Optional("ui", S::Object({
                               S::Optional("reference_short_side", S::Number(0, 100000)),
+                              S::Optional("reference_size", S::List(S::Number(1, 100000), 2, 2).Named("[width, height]")),
                               S::Optional("sprite_looks",
                                           S::Map(S::Object({
                                                      S::Optional("shape", S::Text({"rect", "rounded", "disc"})),
@@ -107,6 +109,7 @@ bool LoadRenderData(const std::string& path, RenderData& out, std::string& error
     number("shapes", "cone_height", look.coneHeight);
     number("shapes", "plane_size", look.planeSize);
     number("camera", "blend_seconds", look.cameraBlendSeconds);
+    number("camera", "blend_max_turn", look.cameraBlendMaxTurn);
     number("particles", "shrink", look.particleShrink);
     number("particles", "softness", look.particleSoftness);
     color("debug", "line_color", look.debugLineColor);

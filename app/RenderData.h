@@ -25,6 +25,8 @@ struct RenderData {
     float coneRadius = 0.5f, coneHeight = 1.0f;
     float planeSize = 10.0f;
     float cameraBlendSeconds = 0.5f;
+    // Degrees a shot switch may turn the view and still glide; a larger turn cuts.
+    float cameraBlendMaxTurn = 180.0f;
     float particleShrink = 0.6f;  // fraction of its size a particle loses over its life
     float particleSoftness = 0.5f;
     host::Color debugLineColor{0.2f, 1.0f, 0.4f, 1};

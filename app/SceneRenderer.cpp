@@ -258,7 +258,7 @@ void SceneRenderer::Draw(host::Host& host, int32_t width, int32_t height, float 
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    CameraPose pose = blend_.Update(host::Camera::Main(), dt, data_.cameraBlendSeconds);
+    CameraPose pose = blend_.Update(host::Camera::Main(), dt, data_.cameraBlendSeconds, data_.cameraBlendMaxTurn);
     if (const ScreenShake* shake = host.FindObjectOfType<ScreenShake>()) pose.position += pose.rotation * shake->Offset(host.UnscaledTime());
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
     viewProj_ = pose.Projection(aspect) * pose.View();

@@ -65,6 +65,12 @@ void from_json(const host::JsonValue& j, CoinRewardData& v) {
     ReadVec2(j, "LabelSize", v.LabelSize);
     Read(j, "FontSize", v.FontSize);
     ReadColor(j, "TextColor", v.TextColor);
+    if (j.contains("Layout")) {
+        std::string layout;
+        Read(j, "Layout", layout);
+        if (layout != "Row" && layout != "Column") throw std::runtime_error("Layout: expected \"Row\" or \"Column\"");
+        v.Column = layout == "Column";
+    }
     ReadVec2(j, "SourcePosition", v.SourcePosition);
     Read(j, "SpawnAmount", v.SpawnAmount);
     Read(j, "SpawnMode", v.SpawnMode);
@@ -139,6 +145,7 @@ std::optional<CoinRewardData> CoinRewardData::Load(const std::string& dataDir, s
 void CoinReward::VisitReferences(host::ReferenceVisitor& v) {
     v(attractor);
     v(counter);
+    v(keepOnTop);
 }
 
 void CoinReward::OnActivate() {
@@ -154,6 +161,9 @@ void CoinReward::OnActivate() {
 host::Routine CoinReward::Burst() {
     // The panel's own show animation and the attractor's first start come first.
     co_await host::WaitForSeconds{Delay};
+    // The coins' images are made under the panel once the attractor wakes, after the captions.
+    for (const auto& t : keepOnTop)
+        if (host::Transform* top = t.Get()) top->SetAsLastSibling();
     ParticleAttractor* a = attractor.Get();
     if (!a) {
         host::Log::Error("CoinReward on " + Name() + " has no coin attractor");
@@ -169,21 +179,27 @@ host::Routine CoinReward::Burst() {
 CoinReward& BuildCoinReward(host::SceneObject& winPanel, const CoinRewardData& data) {
     host::Host& h = winPanel.GetHost();
     h.BeginBatch();  // the attractor wakes with its values set
+    std::vector<host::Ref<host::Transform>> captions;
+    for (host::Transform* child : winPanel.GetTransform().Children())
+        if (child->Owner().Get<host::TextLabel>()) captions.emplace_back(child);
 
-    host::UIRect& counterRect = Element(h, winPanel, "CoinCounter", data.CounterPosition,
-                                        {data.IconSize + data.LabelSize.x, std::max(data.IconSize, data.LabelSize.y)});
-    const float width = counterRect.SizeDelta().x;
-    host::UIRect& iconRect = Element(h, counterRect.Owner(), "CoinIcon",
-                                     {-width * 0.5f + data.IconSize * 0.5f, 0.0f}, host::Vec2(data.IconSize));
+    const host::Vec2 counterSize =
+        data.Column ? host::Vec2(std::max(data.IconSize, data.LabelSize.x), data.IconSize + data.LabelSize.y)
+                    : host::Vec2(data.IconSize + data.LabelSize.x, std::max(data.IconSize, data.LabelSize.y));
+    host::UIRect& counterRect = Element(h, winPanel, "CoinCounter", data.CounterPosition, counterSize);
+    const host::Vec2 iconAt = data.Column ? host::Vec2(0.0f, (counterSize.y - data.IconSize) * 0.5f)
+                                          : host::Vec2((data.IconSize - counterSize.x) * 0.5f, 0.0f);
+    const host::Vec2 labelAt = data.Column ? host::Vec2(0.0f, (data.LabelSize.y - counterSize.y) * 0.5f)
+                                           : host::Vec2((counterSize.x - data.LabelSize.x) * 0.5f, 0.0f);
+    host::UIRect& iconRect = Element(h, counterRect.Owner(), "CoinIcon", iconAt, host::Vec2(data.IconSize));
     host::Image& icon = iconRect.Owner().Add<host::Image>();
     icon.sprite = data.Sprite;
     icon.raycastTarget = false;
-    host::UIRect& labelRect = Element(h, counterRect.Owner(), "CoinAmount",
-                                      {width * 0.5f - data.LabelSize.x * 0.5f, 0.0f}, data.LabelSize);
+    host::UIRect& labelRect = Element(h, counterRect.Owner(), "CoinAmount", labelAt, data.LabelSize);
     host::TextLabel& label = labelRect.Owner().Add<host::TextLabel>();
     label.fontSize = data.FontSize;
     label.color = data.TextColor;
-    label.alignment = host::TextAlignment::MiddleLeft;
+    label.alignment = data.Column ? host::TextAlignment::MiddleCenter : host::TextAlignment::MiddleLeft;
     CurrencyManager& counter = counterRect.Owner().Add<CurrencyManager>();
     counter.Coins = &iconRect.GetTransform();
     counter.TextAmount = &label;
@@ -207,6 +223,7 @@ CoinReward& BuildCoinReward(host::SceneObject& winPanel, const CoinRewardData& d
     CoinReward& reward = winPanel.Add<CoinReward>();
     reward.attractor = &attractor;
     reward.counter = &counter;
+    reward.keepOnTop = std::move(captions);
     reward.CoinsPerWin = data.CoinsPerWin;
     reward.Delay = data.Delay;
     h.EndBatch();

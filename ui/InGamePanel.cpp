@@ -21,6 +21,7 @@ void InGamePanel::SetInfor() {
         slider->SetLocalScale(scale);
     }
     Show();
+    if (FirstPlayGuide* g = guide.Get()) g->Begin();
 }
 
 void InGamePanel::ChangedHP(int32_t hpmax, int32_t hpCurrent) {
@@ -43,5 +44,6 @@ void InGamePanel::ChangedHP(int32_t hpmax, int32_t hpCurrent) {
 void InGamePanel::OnHide() {
     if (hp) hp->SetActive(false);
     if (PlayControls* c = controls.Get()) c->ResetPause();
+    if (FirstPlayGuide* g = guide.Get()) g->Close();
     Hide();
 }

@@ -40,6 +40,12 @@ void RejectUnknownKeys(const host::JsonValue& j, std::initializer_list<std::stri
 
 }  // namespace
 
+float LimitingScale(const host::Vec2& pixels, const host::Vec2& reference) {
+    if (!(reference.x > 0) || !(reference.y > 0)) return 0;
+    // A floor keeps a tiny window's text at a size the glyph cache can still draw.
+    return std::max(0.2f, std::min(pixels.x / reference.x, pixels.y / reference.y));
+}
+
 void from_json(const host::JsonValue& j, UiBox& v) {
     RejectUnknownKeys(j, {"Anchor", "AnchorMin", "AnchorMax", "Pivot", "Position", "Size", "Color", "TextColor",
                           "Text", "FontSize", "Alignment", "Sprite"});
@@ -80,6 +86,11 @@ void from_json(const host::JsonValue& j, ScreensLayout& v) {
     json_fields::ReadField(j, "HomeScreen", v.HomeScreen);
     json_fields::ReadField(j, "HomeTitle", v.HomeTitle);
     json_fields::ReadField(j, "HomePrompt", v.HomePrompt);
+    // Added after the first layouts: a file without them keeps the built-in look.
+    auto optional = [&j](std::string_view key, auto& out) {
+        if (j.contains(key)) json_fields::ReadField(j, key, out);
+    };
+    optional("HomeWave", v.HomeWave);
     json_fields::ReadField(j, "WeaponBar", v.WeaponBar);
     json_fields::ReadField(j, "WeaponButton", v.WeaponButton);
     json_fields::ReadField(j, "WeaponHighlight", v.WeaponHighlight);
@@ -93,6 +104,8 @@ void from_json(const host::JsonValue& j, ScreensLayout& v) {
         throw DataFormatError("Weapons", "expected " + std::to_string(EnumNames<WeaponType>::Names.size()) +
                                              " weapons (one per weapon type, in weapon order), found " +
                                              std::to_string(v.Weapons.size()));
+    optional("WeaponEmpty", v.WeaponEmpty);
+    if (j.contains("WeaponEmptyIcon")) v.WeaponEmptyIcon = ReadColor(j, "WeaponEmptyIcon");
     json_fields::ReadField(j, "HealthBar", v.HealthBar);
     json_fields::ReadField(j, "HealthFill", v.HealthFill);
     json_fields::ReadField(j, "HealthTitle", v.HealthTitle);
@@ -114,6 +127,12 @@ void from_json(const host::JsonValue& j, ScreensLayout& v) {
     json_fields::ReadField(j, "LosePanel", v.LosePanel);
     json_fields::ReadField(j, "LoseTitle", v.LoseTitle);
     json_fields::ReadField(j, "RetryButton", v.RetryButton);
+    optional("GuideMask", v.GuideMask);
+    optional("GuideField", v.GuideField);
+    optional("GuideSwipe", v.GuideSwipe);
+    optional("GuideTap", v.GuideTap);
+    optional("GuideSwipeDistance", v.GuideSwipeDistance);
+    if (v.GuideSwipeDistance <= 0.0f) throw DataFormatError("GuideSwipeDistance", "must be above 0");
 }
 
 const host::Schema& ScreensLayout::Schema() {

@@ -17,6 +17,7 @@
 #include "game/flow/GameController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/MapController.h"
+#include "game/scene/ShotFraming.h"
 #include "game/scene/SceneButtons.h"
 #include "host/BoxCollider.h"
 #include "host/Camera.h"
@@ -209,6 +210,9 @@ host::SceneObject& BuildCamera(host::Host& h, const char* name, const CameraShot
     o.GetTransform().SetEulerDegrees(shot.Euler);
     auto& cam = o.Add<host::Camera>();
     cam.fieldOfView = shot.FieldOfView;
+    auto& framing = o.Add<ShotFraming>();
+    framing.landscape = shot;
+    framing.portrait = shot.Portrait;
     o.SetActive(active);
     return o;
 }
@@ -348,9 +352,12 @@ std::vector<DataProblem> ValidateSceneFiles(const SceneFiles& files, const std::
     }
     const std::pair<const char*, const CameraShot*> shots[] = {
         {"Ready", &files.Stage.Ready}, {"Ingame", &files.Stage.Ingame}, {"EndFail", &files.Stage.EndFail}};
-    for (const auto& [name, shot] : shots)
+    for (const auto& [name, shot] : shots) {
         if (!(shot->FieldOfView > 0 && shot->FieldOfView < 180))
             out.push_back({stage, std::string(name) + ".FieldOfView", "must lie between 0 and 180 degrees"});
+        if (shot->Portrait && !(shot->Portrait->FieldOfView > 0 && shot->Portrait->FieldOfView < 180))
+            out.push_back({stage, std::string(name) + ".Portrait.FieldOfView", "must lie between 0 and 180 degrees"});
+    }
     const host::Vec3 trigger = files.Stage.Gate.TriggerSize;
     if (!(trigger.x > 0 && trigger.y > 0 && trigger.z > 0))
         out.push_back({stage, "Gate.TriggerSize", "every side must be above 0: monsters would never reach the gate"});

@@ -37,10 +37,16 @@ const host::Schema& StageData::Schema() {
     // why a value is wrong; the schema holds the shapes and the caps that keep memory bounded.
     const S positive = S::Number(0);
     auto upTo = [](int64_t max) { return S::Int(std::numeric_limits<int32_t>::min(), max); };
+    static const S pose = S::Object({
+        S::Required("Position", S::Vec3()),
+        S::Required("Euler", S::Vec3()),
+        S::Required("FieldOfView", S::Number()),
+    });
     static const S shot = S::Object({
         S::Required("Position", S::Vec3()),
         S::Required("Euler", S::Vec3()),
         S::Required("FieldOfView", S::Number()),
+        S::Optional("Portrait", pose),
     });
     static const S slab = S::Object({
         S::Required("Center", S::Vec3()),
@@ -109,10 +115,19 @@ const host::Schema& StageData::Schema() {
     return schema;
 }
 
-void from_json(const host::JsonValue& j, CameraShot& v) {
+void from_json(const host::JsonValue& j, ShotPose& v) {
     ReadVec3(j, "Position", v.Position);
     ReadVec3(j, "Euler", v.Euler);
     ReadField(j, "FieldOfView", v.FieldOfView);
+}
+
+void from_json(const host::JsonValue& j, CameraShot& v) {
+    from_json(j, static_cast<ShotPose&>(v));
+    if (j.contains("Portrait")) {
+        ShotPose portrait;
+        ReadField(j, "Portrait", portrait);
+        v.Portrait = portrait;
+    }
 }
 
 void from_json(const host::JsonValue& j, GateLook& v) {

@@ -65,3 +65,12 @@ TEST(InputScriptTest, PlayerHandsOutEachActionOnceWhenDue) {
     EXPECT_EQ(p.Due(1.0).size(), 1u);
     EXPECT_TRUE(p.Done());
 }
+
+TEST(InputScriptTest, ALayoutLineNamesItsFile) {
+    const ParsedScript s = ParseInputScript("at 2 layout /tmp/l.json\n", "s");
+    ASSERT_EQ(s.error, "");
+    ASSERT_EQ(s.actions.size(), 1u);
+    EXPECT_EQ(s.actions[0].kind, ScriptAction::Kind::Layout);
+    EXPECT_EQ(s.actions[0].text, "/tmp/l.json");
+    EXPECT_NE(ParseInputScript("at 2 layout\n", "s").error.find("layout needs a value"), std::string::npos);
+}
