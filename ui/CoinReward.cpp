@@ -109,6 +109,7 @@ const host::Schema& CoinRewardData::Schema() {
     });
     static const S schema = S::Object({
         S::Optional("StartCoins", S::Int(0)),
+        S::Optional("Layout", S::Text({"Row", "Column"})),
         S::Optional("CoinsPerWin", S::Int(0, 1000000)),
         S::Optional("Delay", positive),
         S::Optional("Sprite", S::Text()),

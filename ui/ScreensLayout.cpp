@@ -161,6 +161,11 @@ const host::Schema& ScreensLayout::Schema() {
                                  "MuteButton", "WaveInfo", "MonstersInfo", "EndScreen", "WinPanel", "WinTitle",
                                  "NextButton", "LosePanel", "LoseTitle", "RetryButton"})
             fields.push_back(S::Required(name, box));
+        // Later additions: a folder written before them still loads.
+        for (const char* name : {"HomeWave", "WeaponEmpty", "GuideMask", "GuideField", "GuideSwipe", "GuideTap"})
+            fields.push_back(S::Optional(name, box));
+        fields.push_back(S::Optional("WeaponEmptyIcon", S::Color()));
+        fields.push_back(S::Optional("GuideSwipeDistance", S::Number(0, 100000)));
         for (const char* name : {"MutedText", "ResumeText", "FastText"}) fields.push_back(S::Required(name, S::Text()));
         fields.push_back(S::Required("WeaponSpacing", S::Number()));
         fields.push_back(S::Required("FastTimeScale", S::Number(0.01, 100)));

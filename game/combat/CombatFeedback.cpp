@@ -1,5 +1,6 @@
 #include "game/combat/CombatFeedback.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,12 @@ void BuildCombatFeedback(SceneContext& ctx) {
     const std::string path = dir + (dir.back() == '/' ? "" : "/") + CombatFeedback::FileName;
     CombatFeedback look;
     std::vector<DataProblem> problems;
+    std::error_code missing;
+    if (!std::filesystem::exists(path, missing)) {
+        // A data folder from before the feedback file existed still plays, only without it.
+        host::Log::Info("Feedback: no " + path + ", so the game plays without shakes and flashes");
+        return;
+    }
     if (!GameDataLoader::ReadDataFile(path, look, problems)) {
         for (const auto& p : problems) host::Log::Error(p.ToString());
         host::Log::Error("Feedback: the game plays without shakes and flashes until " + path + " is mended");

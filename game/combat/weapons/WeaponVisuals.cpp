@@ -59,6 +59,7 @@ const host::Schema& WeaponVisuals::Schema() {
         S::Optional("Cartridges", particles),
         S::Optional("FlameSize", S::Vec3()),
         S::Optional("FlameOffset", S::Vec3()),
+        S::Optional("FiringSound", S::Text()),
     });
     static const S schema = S::Object({
         S::Required("Weapons", S::List(weapon, 4, 4)),
@@ -69,6 +70,17 @@ const host::Schema& WeaponVisuals::Schema() {
                                  S::Required("Color", S::Color()),
                                  S::Required("TimeDestroy", S::Number(0.001)),
                                  S::Optional("Preload", S::Int(0, StageData::kMaxPool)),
+                                 S::Optional("SwipeEvery", S::Number(0.001)),
+                                 // The trail keeps its points in one buffer reserved up front.
+                                 S::Optional("Trail", S::Object({
+                                                          S::Required("Life", S::Number(0.001, 60)),
+                                                          S::Required("Width", positive),
+                                                          S::Required("CoreWidth", positive),
+                                                          S::Required("Color", S::Color()),
+                                                          S::Required("CoreColor", S::Color()),
+                                                          S::Optional("Lift", S::Number()),
+                                                          S::Optional("MaxPoints", S::Int(0, 4096)),
+                                                      })),
                              })),
     });
     return schema;
