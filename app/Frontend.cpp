@@ -3,6 +3,7 @@
 #include "app/platform/Gl.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "app/LeakCheckSupport.h"
 #include "app/Png.h"
 #include "app/PreviewScene.h"
+#include "game/runner/ExitCodes.h"
 #include "game/flow/GameManager.h"
 #include "game/scene/GameplayScene.h"
 #include "game/scene/SceneButtons.h"
@@ -26,6 +28,9 @@
 namespace {
 
 constexpr double kFixedFrame = 1.0 / 60.0;
+// Frames in a row with a fault in them after which the game stops (progress saved) instead of
+// going on broken.
+constexpr int kFaultyFramesToStop = 120;
 
 std::string ReadText(const std::string& path, bool& ok) {
     std::ifstream in(path, std::ios::binary);
@@ -41,7 +46,7 @@ Frontend::Frontend(AppOptions options) : options_(std::move(options)) {}
 
 Frontend::~Frontend() {
     if (events_) GameEvents::Raised().Unsubscribe(*events_);
-    if (save_ && profile_) save_->WriteIfChanged(progress_);
+    Guard("the last save", [&] { Save(); });
     // GL objects go before their context.
     canvas_.reset();
     text_.reset();
@@ -110,8 +115,8 @@ Frontend::StartResult Frontend::Start(std::string& why) {
     if (sound_.Load(options_.dataDir + "/sounds.json") && options_.frames == 0) sound_.OpenDevice(platform_->Audio());
 
     host_ = std::make_unique<host::Host>();
-    if (options_.seed) host::Random::InitState(*options_.seed);
     host_->SetRenderCallback([this] { Render(); });
+    if (options_.seed) host::Random::InitState(*options_.seed);
     UpdateLayout();
     if (options_.preview)
         BuildPreviewScene(*host_);
@@ -165,6 +170,13 @@ void Frontend::OnGameEvent(std::string_view event, const host::JsonValue& fields
     if (eventsOut_.is_open()) {
         eventsOut_ << line.str() << '\n';
         eventsOut_.flush();
+        if (!eventsOut_) {
+            // Said once; the game goes on, and the exit code tells the run's caller.
+            host::Log::Error("gatekeeper: the events could not be written to " + options_.events +
+                             " (the disk may be full); no more are written");
+            eventsOut_.close();
+            if (exitCode_ == exit_code::kDone) exitCode_ = exit_code::kWriteFailed;
+        }
     }
     platform_->GameEvent(line.str());
     // Progress only moves when a wave is prepared (next, previous); that is when it is worth a write.
@@ -186,11 +198,12 @@ void Frontend::UpdateLayout() {
 int Frontend::Run() {
     lastFrame_ = std::chrono::steady_clock::now();
     platform_->RunLoop([this] { return Frame(); });
+    if (Faults() > 0 && exitCode_ == exit_code::kDone) exitCode_ = exit_code::kFault;
     return exitCode_;
 }
 
 bool Frontend::Frame() {
-    platform_->PollEvents([this](const PlatformEvent& e) { HandleEvent(e); });
+    platform_->PollEvents([this](const PlatformEvent& e) { Guard("handling a window event", [&] { HandleEvent(e); }); });
     if (quit_) return false;
 
     const auto now = std::chrono::steady_clock::now();
@@ -199,10 +212,11 @@ bool Frontend::Frame() {
     if (options_.frames > 0) real = kFixedFrame;
     frameTimer_.Add(real);
 
+    const uint64_t faultsBefore = Faults();
     if (script_) {
         // Script time is real time of the loop, paused or not, so a script can pause and resume.
         scriptTime_ += real;
-        PlayScript(scriptTime_);
+        Guard("the input script", [&] { PlayScript(scriptTime_); });
     }
     painter_->ResetDrawCalls();
     // Before the frame, so the game's pointer rays use the angle the picture is drawn with.
@@ -210,24 +224,51 @@ bool Frontend::Frame() {
     renderDelta_ = static_cast<float>(std::min(real, PlayControl::maxFrameSeconds));
     const float dt = control_.GameDelta(real);
     if (!control_.Paused() && dt > 0) {
-        if (autoplayer_) autoplayer_->Step();
+        if (autoplayer_) Guard("the built-in player", [&] { autoplayer_->Step(); });
         host_->RunFrame(dt);  // renders from inside the frame, once the state is complete
-        FollowSceneMute();
-        sound_.Update(*host_);
-        if (saveDue_ && save_ && profile_ && save_->WriteIfChanged(progress_)) platform_->SaveWritten();
+        Guard("the frame's sound and controls", [&] {
+            FollowSceneMute();
+            sound_.Update(*host_);
+        });
+        if (saveDue_) Guard("saving the progress", [&] { Save(); });
         saveDue_ = false;
     } else {
-        Render();
+        Guard("drawing the paused frame", [&] { Render(); });
     }
     ++frame_;
     const bool last = options_.frames > 0 && frame_ >= options_.frames;
     if (last && !options_.screenshot.empty()) pendingShots_.push_back(options_.screenshot);
     // Read back before the swap: the back buffer's content is undefined after it.
     for (const auto& path : pendingShots_)
-        if (!SaveScreenshot(path)) exitCode_ = 1;
+        if (!SaveScreenshot(path) && exitCode_ == exit_code::kDone) exitCode_ = exit_code::kWriteFailed;
     pendingShots_.clear();
     platform_->Present();
+    if (Faults() > faultsBefore) {
+        // Whatever the fault broke, what the player earned so far is kept.
+        if (faultyFrames_++ == 0) Guard("saving the progress after a fault", [&] { Save(); });
+        if (faultyFrames_ >= kFaultyFramesToStop) {
+            host::Log::Error("gatekeeper: " + std::to_string(kFaultyFramesToStop) +
+                             " frames in a row had a fault (see above); the progress is saved and the game stops");
+            return false;
+        }
+    } else {
+        faultyFrames_ = 0;
+    }
     return !last && !quit_;
+}
+
+void Frontend::LogFault(const char* phase, std::exception_ptr error) noexcept {
+    try {
+        host::Log::Error(std::string("gatekeeper: a fault in ") + phase + ": " + host::Host::ExceptionText(error));
+    } catch (...) {
+        // Out of memory for the very message: nothing more can be said.
+    }
+}
+
+uint64_t Frontend::Faults() const { return faults_ + (host_ ? host_->Faults() : 0); }
+
+void Frontend::Save() {
+    if (save_ && profile_ && save_->WriteIfChanged(progress_)) platform_->SaveWritten();
 }
 
 void Frontend::PlayScript(double time) {

@@ -3,6 +3,7 @@
 // and the front-end's own controls (pause, 2x speed, mute, F3 debug overlay, F11 fullscreen). The
 // window, its events, the sound output and the save folder come from the platform back-end.
 #include <chrono>
+#include <exception>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -39,13 +40,30 @@ public:
     enum class StartResult { Ok, NoDisplay, Failed };
     // Opens the window and the GL context; why says what went wrong otherwise.
     StartResult Start(std::string& why);
-    // Runs until the window closes, the frame count is reached or the script quits; the exit code.
+    // Runs until the window closes, the frame count is reached or the script quits; the exit code
+    // (game/runner/ExitCodes.h): 4 when a screenshot or the events could not be written, 5 when a
+    // fault was caught in play (logged with its phase or object; the game went on).
     // In a browser the page runs the frames, and this returns at once (the game lives on).
     int Run();
 
 private:
     // One pass of the frame loop; false once the run is over.
     bool Frame();
+    // Runs one phase of the front-end's frame; a fault in it is logged with the phase and counted,
+    // and the game goes on.
+    template <class F>
+    void Guard(const char* phase, F&& fn) noexcept {
+        try {
+            fn();
+        } catch (...) {
+            ++faults_;
+            LogFault(phase, std::current_exception());
+        }
+    }
+    static void LogFault(const char* phase, std::exception_ptr error) noexcept;
+    // The front-end's faults and the host's.
+    uint64_t Faults() const;
+    void Save();
     void HandleEvent(const PlatformEvent& e);
     // The screen-space lines of the host's debug line layer, over the scene.
     void DrawScreenDebugLines();
@@ -80,6 +98,8 @@ private:
     std::unique_ptr<Platform> platform_;
     bool quit_ = false;
     int exitCode_ = 0;
+    uint64_t faults_ = 0;
+    int faultyFrames_ = 0;  // frames in a row with a fault
 
     std::unique_ptr<host::Host> host_;
     std::unique_ptr<AutoPlayer> autoplayer_;  // with --autoplay

@@ -2,6 +2,7 @@
 
 #include "game/runner/TextParse.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -29,22 +30,29 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             return true;
         };
         std::string v;
+        const auto windowOnly = [&] {
+            if (std::find(o.windowOnly.begin(), o.windowOnly.end(), a) == o.windowOnly.end()) o.windowOnly.push_back(a);
+        };
         if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (auto taken = HandCursorSettings::ParseOption(args, i, o.hand, v);
                    taken != HandCursorSettings::Parse::NotOurs) {
             if (taken == HandCursorSettings::Parse::Error) return fail(v);
             o.handCursor = o.hand.isShowHand;
+            windowOnly();
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--no-save") {
             o.noSave = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+            windowOnly();
         } else if (a == "--preview") {
             o.preview = true;
+            windowOnly();
         } else if (a == "--debug-lines") {
             o.debugLines = true;
+            windowOnly();
         } else if (a == "--level" || a == "--wave") {
             int32_t n = 0;
             if (!value(v)) return fail("option " + a + " needs a value");
@@ -59,12 +67,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!value(v)) return fail("option --frames needs a value");
             if (!ParseNumber(v, o.frames) || o.frames < 1)
                 return fail("option --frames needs a number from 1, got '" + v + "'");
+            windowOnly();
         } else if (a == "--size") {
             if (!value(v)) return fail("option --size needs a value");
             if (!ParseSize(v, o.width, o.height)) return fail("option --size needs WIDTHxHEIGHT, got '" + v + "'");
         } else if (a == "--data" || a == "--screenshot" || a == "--script" || a == "--events") {
             if (!value(v) || v.empty()) return fail("option " + a + " needs a value");
             (a == "--data" ? o.dataDir : a == "--screenshot" ? o.screenshot : a == "--script" ? o.script : o.events) = v;
+            if (a != "--data") windowOnly();
         } else {
             return fail("unknown option '" + a + "'");
         }

@@ -38,6 +38,9 @@ struct AppOptions {
     std::string events;  // the game's events, one "<seconds> <name> <fields>" line each
     // Everything as given, for the headless runner.
     std::vector<std::string> args;
+    // The options given that only a window can honour (drawing, input, frame counts, the game's
+    // events as the window plays them), so a run without a display can keep them or refuse.
+    std::vector<std::string> windowOnly;
 };
 
 struct ParsedOptions {

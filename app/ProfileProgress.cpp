@@ -1,34 +1,50 @@
 #include "app/ProfileProgress.h"
 
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+// Any value the profile's counters can reach is a value a save may hold: they saturate at the
+// largest int32 instead of wrapping, so that is the top of the range.
+bool Counter(const host::JsonValue& saved, const char* field, int32_t& out, std::string& error) {
+    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+    if (!saved.contains(field) || !saved[field].is_number_integer()) {
+        error = std::string("'") + field + "' is missing or not a whole number";
+        return false;
+    }
+    const host::JsonValue& v = saved[field];
+    const bool inRange = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(kMax)
+                                                : v.get<int64_t>() >= 0 && v.get<int64_t>() <= kMax;
+    if (!inRange) {
+        error = std::string("'") + field + "' is " + v.dump() + ", outside 0 to " + std::to_string(kMax);
+        return false;
+    }
+    out = static_cast<int32_t>(v.get<int64_t>());
+    return true;
+}
+
+}  // namespace
+
 host::JsonValue ProfileProgress::Capture() const {
     const PlayerProfile* p = profile_();
     if (!p) return host::JsonValue::object();
     return {{"Level", p->Level}, {"Wave", p->Wave}};
 }
 
-bool ProfileProgress::Restore(const host::JsonValue& saved, std::string& error) {
-    auto whole = [&](const char* field, int32_t& out) {
-        if (!saved.contains(field) || !saved[field].is_number_integer()) {
-            error = std::string("'") + field + "' is missing or not a whole number";
-            return false;
-        }
-        const auto v = saved[field].get<int64_t>();
-        if (v < 0 || v > 1000000) {
-            error = std::string("'") + field + "' is out of range";
-            return false;
-        }
-        out = static_cast<int32_t>(v);
-        return true;
-    };
+bool ProfileProgress::Check(const host::JsonValue& saved, std::string& error) const {
     if (!saved.is_object()) {
         error = "the progress is not an object";
         return false;
     }
-    int32_t level = 0, wave = 0;
-    if (!whole("Level", level) || !whole("Wave", wave)) return false;
-    if (PlayerProfile* p = profile_()) {
-        p->Level = level;
-        p->Wave = wave;
-    }
-    return true;
+    int32_t ignored = 0;
+    return Counter(saved, "Level", ignored, error) && Counter(saved, "Wave", ignored, error);
+}
+
+void ProfileProgress::Restore(const host::JsonValue& saved) {
+    PlayerProfile* p = profile_();
+    if (!p) return;
+    std::string unused;
+    Counter(saved, "Level", p->Level, unused);
+    Counter(saved, "Wave", p->Wave, unused);
 }

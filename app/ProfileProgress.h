@@ -2,6 +2,9 @@
 // The player's progress as the save file keeps it: the level and wave of the game's PlayerProfile.
 // The weapon profiles are not saved; they are designer data and play never changes them, so a new
 // build's weapon list reaches players who already have a save.
+//
+// Level and Wave are required. Fields added later must be optional with a default, so a save from
+// an older build still loads; fields this build does not know are no error (SaveFile keeps them).
 #include <functional>
 
 #include "app/SaveFile.h"
@@ -13,7 +16,8 @@ public:
     explicit ProfileProgress(std::function<PlayerProfile*()> profile) : profile_(std::move(profile)) {}
 
     host::JsonValue Capture() const override;
-    bool Restore(const host::JsonValue& saved, std::string& error) override;
+    bool Check(const host::JsonValue& saved, std::string& error) const override;
+    void Restore(const host::JsonValue& saved) override;
 
 private:
     std::function<PlayerProfile*()> profile_;

@@ -40,18 +40,51 @@ Host& Host::Current() {
 }
 Host* Host::CurrentOrNull() { return g_current; }
 
-void Host::ReportException(const Component* where, std::exception_ptr error) {
-    std::string what = "unknown exception";
+std::string Host::ExceptionText(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        what = e.what();
+        return e.what();
     } catch (...) {
     }
-    if (where && where->Attached())
-        Log::Error("Exception in " + TypeName(typeid(*where)) + " on \"" + where->Name() + "\": " + what);
-    else
-        Log::Error("Exception: " + what);
+    return "not a standard exception";
+}
+
+void Host::ReportException(const Component* where, std::exception_ptr error) {
+    bool dead = false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const DeadReferenceError&) {
+        dead = true;
+    } catch (...) {
+    }
+    const std::string what = ExceptionText(error);
+    const std::string text = where && where->Attached()
+                                 ? "Exception in " + TypeName(typeid(*where)) + " on \"" + where->Name() + "\": " + what
+                                 : "Exception: " + what;
+    if (g_current) {
+        ++g_current->faults_;
+        // Keyed by the component itself and the text, so another object meeting the same dead
+        // reference is still reported. Bounded: a flood of distinct ones stops being remembered.
+        constexpr size_t kRemembered = 4096;
+        if (dead && !g_current->deadReported_.insert(std::to_string(where ? where->InstanceId() : 0) + text).second)
+            return;
+        if (g_current->deadReported_.size() > kRemembered) g_current->deadReported_.clear();
+    }
+    Log::Error(text);
+}
+
+// A fault in one of the frame's own steps (a system or the render callback) is logged with the step
+// and the frame goes on; the frame's flags are reset whatever happens, so the next frame runs.
+template <class F>
+void Host::GuardStep(const char* step, const System* system, F&& fn) {
+    try {
+        fn();
+    } catch (...) {
+        ++faults_;
+        const std::string who = system ? " of " + TypeName(typeid(*system)) : "";
+        Log::Error(std::string("Exception in ") + step + who + ": " + ExceptionText(std::current_exception()));
+    }
 }
 
 // --- objects ------------------------------------------------------------------------------------
@@ -435,13 +468,23 @@ void Host::RunFrame(float dt) {
     if (inFrame_) return;  // no re-entry
     if (!std::isfinite(dt) || dt < 0) dt = 0;
     inFrame_ = true;
+    struct EndOfFrame {
+        Host& h;
+        ~EndOfFrame() { h.inFrame_ = h.inPhysics_ = false; }
+    } endOfFrame{*this};
     ++frame_;
     unscaledDelta_ = dt;
     unscaledTime_ += dt;
     delta_ = dt * timeScale_;
     time_ += delta_;
 
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->BeginFrame();
+    const auto systems = [&](const char* step, auto call) {
+        for (size_t i = 0; i < systems_.size(); ++i) {
+            System& s = *systems_[i].system;
+            GuardStep(step, &s, [&] { call(s); });
+        }
+    };
+    systems("the frame start", [](System& s) { s.BeginFrame(); });
     FlushStarts();
 
     accumulator_ += delta_;
@@ -457,28 +500,27 @@ void Host::RunFrame(float dt) {
         inPhysics_ = true;
         FlushStarts();
         CallPhase(Phase::PhysicsStep);
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->PhysicsStep(static_cast<float>(fixed));
+        systems("the physics step", [&](System& s) { s.PhysicsStep(static_cast<float>(fixed)); });
         inPhysics_ = false;
     }
 
     FlushStarts();
     CallPhase(Phase::Update);
-    routines_->ResumeFrameWaiters();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->AfterRoutines(delta_);
+    GuardStep("the routines waiting a frame", nullptr, [&] { routines_->ResumeFrameWaiters(); });
+    systems("the step after the routines", [&](System& s) { s.AfterRoutines(delta_); });
     CallPhase(Phase::LateUpdate);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->AfterLateUpdate();
-    if (render_) render_();
-    routines_->ResumeEndOfFrameWaiters();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->EndFrame();
+    systems("the step after the late update", [](System& s) { s.AfterLateUpdate(); });
+    if (render_) GuardStep("the render callback", nullptr, render_);
+    GuardStep("the routines waiting for the end of the frame", nullptr, [&] { routines_->ResumeEndOfFrameWaiters(); });
+    systems("the frame end", [](System& s) { s.EndFrame(); });
 
     if (!endOfFrameDestroy_.empty()) {
         std::vector<Ref<SceneObject>> doomed;
         doomed.swap(endOfFrameDestroy_);
         for (auto& r : doomed)
-            if (SceneObject* o = r.Get()) DestroyNow(*o);
+            if (SceneObject* o = r.Get()) GuardStep("destroying objects at the end of the frame", nullptr, [&] { DestroyNow(*o); });
     }
-    FreeDestroyed();
-    inFrame_ = false;
+    GuardStep("freeing destroyed objects", nullptr, [&] { FreeDestroyed(); });
 }
 
 }  // namespace host

@@ -26,6 +26,7 @@
 //   every Ref to them turns null, and the memory is freed at step 10, so no handler runs on freed
 //   memory. DestroyAtEndOfFrame() does all of this at step 10.
 #include <deque>
+#include <unordered_set>
 #include <functional>
 #include <memory>
 #include <string>
@@ -143,9 +144,19 @@ public:
             return false;
         }
     }
+    // Logs a fault a handler threw, with the component's type and object name. The same dead
+    // reference met again from the same component (a handler touching it every frame) is counted
+    // but logged only the first time.
     static void ReportException(const Component* where, std::exception_ptr error);
+    // The message of a caught exception, for those that log faults of their own.
+    static std::string ExceptionText(std::exception_ptr error);
+    // Faults (exceptions) caught and logged by this host so far, repeats included: a run that had
+    // any can say so in its exit code.
+    uint64_t Faults() const { return faults_; }
 
 private:
+    template <class F>
+    void GuardStep(const char* step, const System* system, F&& fn);
     friend class SceneObject;
     friend class Behaviour;
     friend class Component;
@@ -216,6 +227,8 @@ private:
     float delta_ = 0, unscaledDelta_ = 0, timeScale_ = 1;
     int64_t frame_ = 0;
     bool inFrame_ = false, inPhysics_ = false, destroying_ = false;
+    uint64_t faults_ = 0;
+    std::unordered_set<std::string> deadReported_;
     std::deque<std::vector<Transform*>> childScratch_;  // a deque: buffers stay put as it grows
     size_t childScratchDepth_ = 0;
 };

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/Files.h"
+
 namespace host {
 
 std::optional<JsonValue> Json::Parse(std::string_view text, std::string* error) {
@@ -30,25 +32,10 @@ std::optional<JsonValue> Json::ReadFile(const std::string& path, std::string* er
 }
 
 bool Json::WriteFile(const std::string& path, const JsonValue& value, bool prettyPrint, std::string* error) {
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            if (error) *error = path + ": cannot be written";
-            return false;
-        }
-        out << (prettyPrint ? value.dump(4) : value.dump()) << '\n';
-        if (!out) {
-            if (error) *error = path + ": write failed";
-            return false;
-        }
-    }
-    // Replace in one step so a crash mid-write never leaves a half file behind.
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        if (error) *error = path + ": cannot be replaced";
-        return false;
-    }
-    return true;
+    std::string why;
+    if (Files::WriteAtomic(path, (prettyPrint ? value.dump(4) : value.dump()) + '\n', why)) return true;
+    if (error) *error = why;
+    return false;
 }
 
 }  // namespace host

@@ -2,6 +2,7 @@
 
 #include "core/singleton/Singleton.h"
 #include "game/combat/weapons/WeaponController.h"
+#include "game/data/Counters.h"
 #include "host/Log.h"
 #include "ui/InGamePanel.h"
 #include "ui/UIMainManager.h"
@@ -32,13 +33,13 @@ void WeaponItem::ChangState(bool isOn) {
 
 bool WeaponItem::IsChangedPower() {
     if (weaponProfile.WeaponType == WeaponType::Army_Knife) return true;
-    weaponProfile.Power -= 1;
+    weaponProfile.Power = AddSaturating(weaponProfile.Power, -1);
     ShowPower(std::to_string(weaponProfile.Power));
     return weaponProfile.Power > 0;
 }
 
 void WeaponItem::ReciveBonus(int32_t amount) {
-    weaponProfile.Power += amount;
+    weaponProfile.Power = AddSaturating(weaponProfile.Power, amount);
     ShowPower(std::to_string(weaponProfile.Power));
 }
 

@@ -8,6 +8,7 @@
 #include "game/data/GameDataLoader.h"
 #include "game/data/RawTableCsv.h"
 #include "game/data/TableConversionError.h"
+#include "host/Files.h"
 
 namespace {
 
@@ -169,12 +170,12 @@ bool TableConverter::Write(const GameDataSet& data, const std::string& dataDir, 
         error = Join(dataDir, "tables") + ": cannot be created: " + ec.message();
         return false;
     }
-    return host::Json::WriteFile(Join(dataDir, GameDataLoader::LevelFile), host::JsonValue(data.LevelData), true,
-                                 &error) &&
-           host::Json::WriteFile(Join(dataDir, GameDataLoader::MonsterFile), host::JsonValue(data.MonsterData), true,
-                                 &error) &&
-           host::Json::WriteFile(Join(dataDir, GameDataLoader::WeaponFile), host::JsonValue(data.WeaponData), true,
-                                 &error);
+    // One set: a failure on any table leaves every old table in place, never a mix of old and new.
+    const auto text = [](const host::JsonValue& j) { return j.dump(4) + '\n'; };
+    return host::Files::ReplaceTogether({{Join(dataDir, GameDataLoader::LevelFile), text(host::JsonValue(data.LevelData))},
+                                         {Join(dataDir, GameDataLoader::MonsterFile), text(host::JsonValue(data.MonsterData))},
+                                         {Join(dataDir, GameDataLoader::WeaponFile), text(host::JsonValue(data.WeaponData))}},
+                                        error);
 }
 
 std::vector<std::string> TableConverter::StaleTables(const GameDataSet& data, const std::string& dataDir) {

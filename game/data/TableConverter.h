@@ -22,7 +22,7 @@ public:
     // appended as one line naming the file, line, row and column (or the path in a JSON file).
     static std::optional<GameDataSet> Convert(const std::string& dataDir, std::vector<std::string>& problems);
 
-    // Writes the three converted tables under dataDir/tables; false with a message on failure.
+    // Writes the three converted tables under dataDir/tables, all or none; false with a message on failure.
     static bool Write(const GameDataSet& data, const std::string& dataDir, std::string& error);
 
     // Names of the converted table files that differ from what the raw rows convert to.

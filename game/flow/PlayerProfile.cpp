@@ -2,20 +2,21 @@
 
 #include <algorithm>
 
+#include "game/data/Counters.h"
 #include "game/data/JsonFields.h"
 
 void PlayerProfile::NextWave(int32_t countMaxWaveLevel) {
-    Wave = Wave + 1;
+    Wave = AddSaturating(Wave, 1);
     if (Wave >= countMaxWaveLevel) {
-        Level = Level + 1;
+        Level = AddSaturating(Level, 1);
         Wave = 0;
     }
 }
 
 void PlayerProfile::PreviousWave() {
-    Wave = Wave - 1;
+    Wave = AddSaturating(Wave, -1);
     if (Wave < 0) {
-        Level = std::max(Level - 1, 0);
+        Level = std::max(AddSaturating(Level, -1), 0);
         Wave = 0;
     }
 }

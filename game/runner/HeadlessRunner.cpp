@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "game/flow/GameEvents.h"
+#include "game/runner/ExitCodes.h"
 #include "game/runner/AutoPlayer.h"
 #include "game/runner/RunnerScript.h"
 #include "game/runner/SoakMeter.h"
@@ -107,21 +108,41 @@ ParsedRunnerOptions ParseRunnerOptions(const std::vector<std::string>& args) {
     return r;
 }
 
+namespace {
+
+std::string EventsName(const RunnerOptions& options) {
+    return options.events == "-" ? "standard output" : options.events;
+}
+
+}  // namespace
+
 int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& events, std::ostream& log) {
     LogTo logTo(log);
+    // What the run was doing, for the line that reports a fault nothing below caught.
+    const char* phase = "at start-up";
+    try {
+        return RunLogged(options, events, log, phase);
+    } catch (...) {
+        log << "gatekeeper --headless: a fault " << phase << ": " << host::Host::ExceptionText(std::current_exception())
+            << "; the run stops\n";
+        return exit_code::kFault;
+    }
+}
+
+int HeadlessRunner::RunLogged(const RunnerOptions& options, std::ostream& events, std::ostream& log, const char*& phase) {
     RunnerScript script;
     if (!options.script.empty()) {
         std::ifstream in(options.script);
         if (!in) {
             log << "gatekeeper --headless: cannot read the script " << options.script << "\n";
-            return 1;
+            return exit_code::kBadInput;
         }
         std::stringstream text;
         text << in.rdbuf();
         script = RunnerScript::Parse(text.str(), options.script, options.dt);
         if (!script.error.empty()) {
             log << "gatekeeper --headless: " << script.error << "\n";
-            return 1;
+            return exit_code::kBadInput;
         }
     }
 
@@ -141,7 +162,7 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& events, std:
         if (options.level) data.PlayerProfile.Level = *options.level - 1;
         if (options.wave) data.PlayerProfile.Wave = *options.wave - 1;
     });
-    if (!loaded) return 1;
+    if (!loaded) return exit_code::kBadInput;
     std::unique_ptr<AutoPlayer> player;
     if (options.autoplay) player = std::make_unique<AutoPlayer>(h);
     std::unique_ptr<SoakMeter> soak;
@@ -193,47 +214,75 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& events, std:
     size_t next = 0;
     int64_t frames = 0;
     constexpr double kEpsilon = 1e-9;
+    bool written = true;
     while (h.Time() + kEpsilon < seconds) {
+        phase = "in the script's actions";
         while (next < script.actions.size() && script.actions[next].at <= h.Time() + kEpsilon) perform(script.actions[next++]);
+        phase = "in the built-in player's turn";
         if (player) player->Step();
+        phase = "in a frame";
         h.RunFrame(options.dt);
         ++frames;
         if (soak) {
+            phase = "in the soak's count";
             soak->AfterFrame();
             if (soak->WavesEnded() >= *options.waves) break;
         }
+        // A full disk ends the run at once: a timeline with a hole in it is worth nothing.
+        if (!events) {
+            written = false;
+            break;
+        }
     }
+    phase = "in the report";
     events.flush();
+    if (!written || !events) {
+        log << "gatekeeper --headless: the events could not be written to " << EventsName(options) << " (after "
+            << h.Time() << " s of game time); the run stops\n";
+        return exit_code::kWriteFailed;
+    }
     if (player)
         log << "gatekeeper --headless: the auto player won " << player->WavesWon() << " and lost " << player->WavesLost()
             << " waves\n";
     log << "gatekeeper --headless: ran " << frames << " frames, " << h.Time() << " s of game time, "
         << h.LiveObjectCount() << " live objects\n";
+    int code = exit_code::kDone;
     if (soak) {
         const int32_t settle = std::min(20, *options.waves / 2);
         soak->Report(log, settle);
         if (soak->WavesEnded() < *options.waves) {
             log << "gatekeeper --headless: only " << soak->WavesEnded() << " of " << *options.waves
                 << " waves ended in " << seconds << " s of game time\n";
-            return 3;
+            code = exit_code::kSoakGrew;
+        } else if (soak->Grew(settle)) {
+            code = exit_code::kSoakGrew;
         }
-        if (soak->Grew(settle)) return 3;
     }
-    return 0;
+    if (h.Faults() > 0) {
+        log << "gatekeeper --headless: " << h.Faults() << " fault(s) were caught and logged during the run (see above)\n";
+        code = exit_code::kFault;
+    }
+    return code;
 }
 
 int HeadlessRunner::Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     ParsedRunnerOptions parsed = ParseRunnerOptions(args);
     if (!parsed.error.empty()) {
         err << parsed.error << "\n";
-        return 2;
+        return exit_code::kBadOptions;
     }
     const RunnerOptions& o = parsed.options;
     if (o.events == "-") return Run(o, out, err);
-    std::ofstream file(o.events, std::ios::binary);
+    std::ofstream file(o.events, std::ios::binary | std::ios::trunc);
     if (!file) {
         err << "gatekeeper --headless: cannot write the events to " << o.events << "\n";
-        return 1;
+        return exit_code::kWriteFailed;
     }
-    return Run(o, file, err);
+    const int code = Run(o, file, err);
+    file.close();
+    if (code == exit_code::kDone && !file) {
+        err << "gatekeeper --headless: the events could not be written to " << o.events << " in full\n";
+        return exit_code::kWriteFailed;
+    }
+    return code;
 }

@@ -47,9 +47,15 @@ ParsedRunnerOptions ParseRunnerOptions(const std::vector<std::string>& args);
 
 class HeadlessRunner {
 public:
-    // Runs with the timeline written to events and the run's notes and errors to log. The exit code:
-    // 0 done, 1 the data or the script is wrong, 2 bad options, 3 a soak saw objects or pools grow.
+    // Runs with the timeline written to events and the run's notes and errors to log. The exit code
+    // (game/runner/ExitCodes.h): 0 done, 1 the data or the script is wrong, 3 a soak saw objects or
+    // pools grow, 4 the events could not be written (the run stops there), 5 a fault was caught:
+    // thrown in a handler (logged, play went on) or in the run itself (logged, the run stopped).
     static int Run(const RunnerOptions& options, std::ostream& events, std::ostream& log);
-    // The command line's form: options parsed, the timeline to --events.
+    // The command line's form: options parsed (2 when they are wrong), the timeline to --events.
     static int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+private:
+    // Run's body; phase says what it was doing when something threw past it.
+    static int RunLogged(const RunnerOptions& options, std::ostream& events, std::ostream& log, const char*& phase);
 };

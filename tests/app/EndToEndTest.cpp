@@ -1,5 +1,6 @@
 // Launches the real binary through SDL's offscreen video driver and looks at what it drew.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -26,16 +27,26 @@ struct EndToEndTest : ::testing::Test {
     }
     // Runs gatekeeper with the given arguments; the exit code.
     int Run(const std::string& args, const std::string& script = {}) {
+        return RunIn("SDL_VIDEODRIVER=offscreen", args, script);
+    }
+    // The same with the video environment given (env's own syntax: "-u DISPLAY", "DISPLAY=:99"...).
+    int RunIn(const std::string& video, const std::string& args, const std::string& script = {}) {
         // Under the sanitizers the child's leak check runs too: the front-end keeps the GL driver
         // loaded until exit so the driver's own allocations stay visible (see LeakCheckSupport).
-        std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(GK_GATEKEEPER_BIN) +
+        std::string cmd = "env " + video + " SDL_AUDIODRIVER=dummy " + std::string(GK_GATEKEEPER_BIN) +
                           " --no-save " + args;
         if (!script.empty()) {
             std::ofstream(dir + "/script.txt") << script;
             cmd += " --script " + dir + "/script.txt";
         }
         cmd += " >" + dir + "/out.txt 2>&1";
-        return std::system(cmd.c_str());
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Out() const { return Text(dir + "/out.txt"); }
+    static std::string Text(const std::string& path) {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
     }
     RgbaImage Load(const std::string& name) {
         RgbaImage img;
@@ -163,4 +174,27 @@ TEST_F(EndToEndTest, AWaveFromTheHomeScreenToTheEndShowsEachShot) {
     EXPECT_GT(Share(end, 0.3f, 0.3f, 0.7f, 0.5f, [](Rgb c) { return c.r > 40 && c.r < 130 && c.g < 45 && c.b < 45; }),
               0.5f);
     EXPECT_GT(Share(end, 0.28f, 0.6f, 0.45f, 0.72f, [](Rgb c) { return c.r > 150 && c.g < 110 && c.b < 80; }), 0.3f);
+}
+
+TEST_F(EndToEndTest, WithoutADisplayEveryOptionIsKeptOrTheRunIsRefused) {
+    const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+    const std::string events = dir + "/events.txt";
+    // With a frame count the same run draws offscreen, events and all.
+    ASSERT_EQ(RunIn(noDisplay, "--frames 20 --size 320x240 --events " + events), 0) << Out();
+    EXPECT_NE(Out().find("drawing offscreen for --frames and --events"), std::string::npos) << Out();
+    EXPECT_NE(Text(events).find("wave_prepared"), std::string::npos);
+    // A window SDL refuses (no X server at that display) falls back the same way.
+    std::filesystem::remove(events);
+    ASSERT_EQ(RunIn("-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:97", "--frames 20 --size 320x240 --events " + events), 0)
+        << Out();
+    EXPECT_NE(Text(events).find("wave_prepared"), std::string::npos);
+    // Without one nothing would end the run: refused, saying what to do.
+    EXPECT_EQ(RunIn(noDisplay, "--events " + events), 1);
+    EXPECT_NE(Out().find("--events needs a window: add --frames N to draw offscreen"), std::string::npos) << Out();
+}
+
+TEST_F(EndToEndTest, AFailedWriteIsAnError) {
+    EXPECT_EQ(Run("--frames 30 --size 320x240 --events /dev/full"), 4);
+    EXPECT_NE(Out().find("the events could not be written to /dev/full"), std::string::npos) << Out();
+    EXPECT_EQ(Run("--frames 2 --size 320x240 --screenshot " + dir + "/no/such/folder/x.png"), 4);
 }

@@ -177,13 +177,41 @@ TEST_F(LifecycleTest, DeadReferenceInAHandlerIsLoggedWithTheObjectNameAndTheFram
     t.target = &victim;
     o.Add<Probe>().tag = "after";
     host.Destroy(victim);
-    host.RunFrame(0.001f);
-    host.RunFrame(0.001f);
-    EXPECT_EQ(t.updates, 2);
-    ASSERT_EQ(log.Count(LogLevel::Error), 2u);
+    for (int i = 0; i < 3; ++i) host.RunFrame(0.001f);
+    EXPECT_EQ(t.updates, 3);
+    // Once, not once a frame; every fault still counts.
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_EQ(host.Faults(), 3u);
     EXPECT_NE(log.Lines()[0].text.find("\"shooter\""), std::string::npos) << log.Lines()[0].text;
     EXPECT_NE(log.Lines()[0].text.find("destroyed host::SceneObject"), std::string::npos) << log.Lines()[0].text;
     EXPECT_NE(std::find(trace.begin(), trace.end(), "after.update"), trace.end());
+
+    // Another object meeting the same dead reference is reported in its own line.
+    auto& second = host.CreateObject("second shooter").Add<Thrower>();
+    second.target = t.target;
+    host.RunFrame(0.001f);
+    host.RunFrame(0.001f);
+    ASSERT_EQ(log.Count(LogLevel::Error), 2u);
+    EXPECT_NE(log.Lines()[1].text.find("\"second shooter\""), std::string::npos) << log.Lines()[1].text;
+}
+
+TEST_F(LifecycleTest, AFaultInTheRenderCallbackOrASystemIsLoggedAndTheNextFrameRuns) {
+    LogCapture log;
+    auto& o = host.CreateObject("o");
+    o.Add<Probe>().tag = "p";
+    int renders = 0;
+    host.SetRenderCallback([&] {
+        if (++renders == 1) throw std::runtime_error("no GL context");
+    });
+    host.RunFrame(0.01f);
+    EXPECT_FALSE(host.InFrame());
+    trace.clear();
+    host.RunFrame(0.01f);
+    EXPECT_EQ(renders, 2);
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "p.update"), trace.end()) << "the frame after the fault ran";
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_EQ(log.Lines()[0].text, "Exception in the render callback: no GL context");
+    EXPECT_EQ(host.Faults(), 1u);
 }
 
 TEST(TransformTest, WorldPoseFollowsTheParentChain) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,10 @@ TEST_F(WeaponBarTest, BonusesAddPowerToTheirWeaponWithoutSwitching) {
     Tap("knife");
     Bar().ChangPower();
     EXPECT_EQ(Power(W::Army_Knife), "4");
+
+    // A bonus as large as an int holds stops the power there instead of wrapping it negative.
+    Bar().Recive(W::M134, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(Power(W::M134), "2147483647");
 }
 
 TEST_F(WeaponBarTest, TheNextWaveStartsAgainFromTheUntouchedProfiles) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 #include "DataDirFixture.h"
@@ -69,6 +71,32 @@ TEST(TableConverter, CheckReportsStaleTables) {
     EXPECT_EQ(RunCommand(dir, true, &err), 1);
     EXPECT_NE(err.find(dir.File(GameDataLoader::LevelFile) + ": out of date"), std::string::npos) << err;
     EXPECT_EQ(err.find("MonsterData.json"), std::string::npos) << err;
+}
+
+TEST(TableConverter, AFailureOnTheLastTableLeavesTheOldSetWhole) {
+    DataDir dir;
+    WriteRaw(dir);
+    ASSERT_EQ(RunCommand(dir, false), 0);
+    const std::string oldLevels = dir.Read(GameDataLoader::LevelFile);
+    const std::string oldMonsters = dir.Read(GameDataLoader::MonsterFile);
+    // New rows for every table, and a third table that cannot be replaced (a folder stands in its place).
+    auto changed = [](std::string text, const std::string& from, const std::string& to) {
+        return text.replace(text.find(from), from.size(), to);
+    };
+    WriteRaw(dir, kLevels + "1,3,3,Zombie,1,0,0,None,70\n", changed(kMonsters, "Zombie,1,30", "Zombie,1,31"),
+             changed(kWeapons, "Colt,1,0,45", "Colt,1,0,46"));
+    std::filesystem::remove(dir.File(GameDataLoader::WeaponFile));
+    std::filesystem::create_directories(dir.File(GameDataLoader::WeaponFile) + "/inside");
+    std::string err;
+    EXPECT_EQ(RunCommand(dir, false, &err), 2);
+    EXPECT_NE(err.find(dir.File(GameDataLoader::WeaponFile) + ": cannot be replaced"), std::string::npos) << err;
+    EXPECT_EQ(dir.Read(GameDataLoader::LevelFile), oldLevels);
+    EXPECT_EQ(dir.Read(GameDataLoader::MonsterFile), oldMonsters);
+    // No temporary or kept copies are left among the tables.
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.File("tables"))) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"LevelData.json", "MonsterData.json", "WeaponData.json"}));
 }
 
 struct BadRaw {

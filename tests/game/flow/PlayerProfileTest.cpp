@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/flow/PlayerProfile.h"
 
 namespace {
+
+constexpr int kMax = std::numeric_limits<int32_t>::max();
+constexpr int kMin = std::numeric_limits<int32_t>::min();
 
 struct Step {
     const char* name;
@@ -34,7 +39,11 @@ INSTANTIATE_TEST_SUITE_P(Steps, PlayerProfileProgress,
                                          Step{"NextPastLastLevelKeepsCounting", 2, 4, 5, 3, 0},
                                          Step{"PreviousWithinLevel", 1, 2, 0, 1, 1},
                                          Step{"PreviousFromFirstWaveGoesToFirstWaveOfLevelBefore", 2, 0, 0, 1, 0},
-                                         Step{"PreviousAtStartStays", 0, 0, 0, 0, 0}),
+                                         Step{"PreviousAtStartStays", 0, 0, 0, 0, 0},
+                                         // The counters stop at the largest int instead of wrapping negative.
+                                         Step{"NextPastTheLastLevelThereIs", kMax, 2, 3, kMax, 0},
+                                         Step{"NextAtTheLargestWave", 1, kMax, kMax, 2, 0},
+                                         Step{"PreviousFromTheSmallestLevel", kMin, 0, 0, 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

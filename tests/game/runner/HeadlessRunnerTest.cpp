@@ -104,6 +104,12 @@ TEST(HeadlessRunnerTest, BadOptionsAndScriptLinesAreNamed) {
     }
 }
 
+TEST(HeadlessRunnerTest, AnEventsFileThatCannotBeWrittenIsAnError) {
+    std::ostringstream out, err;
+    EXPECT_EQ(HeadlessRunner::Main({"--seconds", "2", "--events", "/dev/full"}, out, err), 4);
+    EXPECT_NE(err.str().find("the events could not be written to /dev/full"), std::string::npos) << err.str();
+}
+
 TEST(RunnerScriptTest, ActionsExpandAndSortByTime) {
     const float dt = 0.1f;
     auto s = RunnerScript::Parse("at 2 tap 10 20\nat 1 drag 0 0 30 60 0.25\nat 1 button retry\n", "s", dt);
