@@ -2,11 +2,12 @@
 // GameWalking/N and GameAttacking/N: one wave of N zombies (rows of one monster a lane, with as many
 // lanes as a square field needs, so the scene variant grows both ways), a ray cast down every lane at
 // every physics step, 500 running tweens and 1,000 routines waiting on timers. Every size is brought
-// to the same state before a fixed window of frames is timed: GameWalking from one second after the
-// rows are released, every monster walking; GameAttacking once every monster, set down just short of
-// the gate, has reached it and struck. Only the monster type the wave uses is pooled, and the gate's
-// trigger spans every lane. Reports the median and 99th-percentile frame (main-thread CPU time) and
-// the heap allocations (global operator new is replaced in this binary) in the window and since play.
+// to the same state before a fixed window of frames is timed: GameWalking from five seconds after
+// play, every row released and every monster walking; GameAttacking once every monster, set down
+// just short of the gate, has reached it and struck. Only the monster type the wave uses is pooled,
+// and the gate's trigger spans every lane. Reports the median and 99th-percentile frame (main-thread
+// CPU time) and the heap allocations (global operator new is replaced in this binary) in the window
+// and since play.
 // GameStartUp: from nothing to the first frame of the default level, and the process's peak memory
 // after playing that wave to its end; scripts/bench runs it in a process of its own.
 #include <benchmark/benchmark.h>
@@ -158,10 +159,12 @@ struct Game {
     }
 };
 
-constexpr int kWindow = 120;                                   // two seconds of game time
-constexpr int kToWalking = static_cast<int>(3.0f / kDt);       // the rows go at two seconds
-constexpr int kToSetDown = static_cast<int>(2.5f / kDt);
-constexpr int kToAttacking = static_cast<int>(5.0f / kDt);     // walk in, begin, strike once
+// The rows go two seconds after play, one row a frame: 10,000 monsters (100 rows) are all walking
+// by four seconds, and the first row reaches the gate some fourteen seconds after it went.
+constexpr int kWindow = 120;                                // two seconds of game time
+constexpr int kToWalking = static_cast<int>(5.0f / kDt);    // every row released
+constexpr int kToSetDown = static_cast<int>(4.0f / kDt);
+constexpr int kToAttacking = static_cast<int>(5.0f / kDt);  // walk in, begin, strike once
 
 double ThreadCpuNs() {
     timespec ts{};

@@ -56,7 +56,10 @@ with tempfile.TemporaryDirectory() as tmp:
     after_wave = released = rss = peak = cpu = None
     while p.poll() is None:
         try:
-            rss, peak, cpu = status(p.pid, "VmRSS"), status(p.pid, "VmHWM"), main_thread_cpu_s(p.pid)
+            now = status(p.pid, "VmRSS"), status(p.pid, "VmHWM"), main_thread_cpu_s(p.pid)
+            if now[0] is None:
+                continue  # ended: its memory is gone, keep the last look
+            rss, peak, cpu = now
             if after_wave is None and os.path.exists(events):
                 with open(events) as fh:
                     text = fh.read()
@@ -66,7 +69,8 @@ with tempfile.TemporaryDirectory() as tmp:
                     after_wave = rss
         except (OSError, IndexError, ValueError):
             pass  # the process ended between two looks
-        time.sleep(0.01)
+        finally:
+            time.sleep(0.01)
     if p.returncode != 0:
         sys.exit(f"bench_frontend: {binary} ended with status {p.returncode}")
 

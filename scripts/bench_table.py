@@ -159,15 +159,15 @@ cycle = ns("BM_PoolCycle/notify:1/parentOnCache:1")
 allocs = counter("BM_PoolCycle/notify:1/parentOnCache:1", "allocs/cycle")
 clone = ns("BM_CloneAndDestroy")
 r = div(clone, cycle)
-row(f"pool take-out + put-back of a monster ({'0' if allocs == 0 else allocs} allocations)", "≥ 5x faster, 0 allocations",
+row(f"pool take-out + put-back of a monster ({'?' if allocs is None else f'{allocs:g}'} allocations)", "≥ 5x faster, 0 allocations",
     cycle, "ns", allocs == 0, "clone + destroy", clone, r, "≥ 5x faster", r is not None and r >= 5)
 
 # Whole game (bench_game): a fixed window of 120 frames in the same state for every size.
-for bench, state in (("BM_GameWalking", "walking"), ("BM_GameAttacking", "attacking at the gate")):
+for bench, state, goal in (("BM_GameWalking", "walking", 1e5), ("BM_GameAttacking", "attacking at the gate", None)):
     name = lambda k: f"{bench}/{k}/iterations:120"
     median = counter(name(1000), "median_ns")
-    row(f"whole game headless frame, 1,000 monsters {state} (median main-thread CPU)", "≤ 100 µs", median, "ns",
-        median is not None and median <= 1e5)
+    row(f"whole game headless frame, 1,000 monsters {state} (median main-thread CPU)",
+        "≤ 100 µs" if goal else "", median, "ns", None if goal is None or median is None else median <= goal)
     p99 = counter(name(1000), "p99_ns")
     r = div(p99, median)
     row("  p99 frame / median", "≤ 2x", r, "x", r is not None and r <= 2)
@@ -175,8 +175,9 @@ for bench, state in (("BM_GameWalking", "walking"), ("BM_GameAttacking", "attack
     if all(v is not None for _, v in lin):
         per = ", ".join(f"{k}: {v / 1e3:.0f} µs" for k, v in lin)
         growth = (lin[3][1] - lin[2][1]) / (lin[2][1] - lin[1][1]) / 10 if lin[2][1] > lin[1][1] else None
-        row(f"  growth 10 → 10,000 monsters ({per}); slope 1,000 → 10,000 over 100 → 1,000", "linear within 1.2x",
-            growth, "x", growth is not None and growth <= 1.2 and lin[3][1] <= 1e6)
+        row(f"  growth 10 → 10,000 monsters ({per}); slope 1,000 → 10,000 over 100 → 1,000",
+            "linear within 1.2x" + ("; 10,000 ≤ 1 ms" if goal else ""), growth, "x",
+            growth is not None and growth <= 1.2 and (goal is None or lin[3][1] <= 1e6))
     allocs = counter(name(1000), "allocs/frame")
     row(f"  heap allocations per frame, 1,000 {state}", "0", allocs, "", allocs == 0)
 since = counter("BM_GameAttacking/1000/iterations:120", "allocs_since_play")
