@@ -326,8 +326,7 @@ BalanceRun PlayBalanceRun(const RunnerOptions& options, const PlayerModel& model
     return run;
 }
 
-std::vector<BalanceRow> SummariseBalance(const std::vector<BalanceJob>& jobs, const std::vector<BalanceRun>& runs,
-                                         int32_t skills) {
+std::vector<BalanceRow> SummariseBalance(const std::vector<BalanceJob>& jobs, const std::vector<BalanceRun>& runs) {
     std::vector<BalanceRow> rows;
     auto rowOf = [&](const BalanceJob& j) -> BalanceRow& {
         for (auto it = rows.rbegin(); it != rows.rend(); ++it)
@@ -372,7 +371,6 @@ std::vector<BalanceRow> SummariseBalance(const std::vector<BalanceJob>& jobs, co
     std::stable_sort(rows.begin(), rows.end(), [](const BalanceRow& a, const BalanceRow& b) {
         return std::tie(a.level, a.wave, a.skill) < std::tie(b.level, b.wave, b.skill);
     });
-    (void)skills;
     return rows;
 }
 
@@ -527,7 +525,7 @@ int RunBalance(const RunnerOptions& given, std::ostream& out, std::ostream& err)
         return exit_code::kFault;
     }
 
-    const std::vector<BalanceRow> rows = SummariseBalance(plan.jobs, runs, static_cast<int32_t>(plan.skills.size()));
+    const std::vector<BalanceRow> rows = SummariseBalance(plan.jobs, runs);
     PrintBalanceTable(out, rows, plan.skills);
     out.flush();
     int code = out ? exit_code::kDone : exit_code::kWriteFailed;

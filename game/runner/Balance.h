@@ -52,8 +52,8 @@ struct BalanceRow {
     double WinRate() const { return runs ? static_cast<double>(wins) / runs : 0.0; }
 };
 
-std::vector<BalanceRow> SummariseBalance(const std::vector<BalanceJob>& jobs, const std::vector<BalanceRun>& runs,
-                                         int32_t skills);
+// Rows in level, wave and skill order; runs[i] is the run of jobs[i].
+std::vector<BalanceRow> SummariseBalance(const std::vector<BalanceJob>& jobs, const std::vector<BalanceRun>& runs);
 void PrintBalanceTable(std::ostream& out, const std::vector<BalanceRow>& rows, const std::vector<PlayerModel>& skills);
 std::string BalanceSvg(const std::vector<BalanceRow>& rows, const std::vector<PlayerModel>& skills);
 

@@ -164,6 +164,10 @@ TEST(BalanceTest, TheSameSeedGivesTheSameTableWhateverTheNumberOfWorkers) {
     ASSERT_EQ(three.code, 0) << three.log;
     EXPECT_EQ(one.table, three.table);
     EXPECT_EQ(one.svg, three.svg);
+    // The seed is what the table depends on: another one plays other games.
+    const BalanceOutput other = Balance("6", "3", "gk_balance_6.svg");
+    ASSERT_EQ(other.code, 0) << other.log;
+    EXPECT_NE(other.table, one.table);
     // One row per skill for level 1's first wave, two runs each, and progress on the log.
     for (const char* skill : {"| 1 | novice | 2 |", "| 1 | regular | 2 |", "| 1 | expert | 2 |"})
         EXPECT_NE(one.table.find(skill), std::string::npos) << one.table;
