@@ -116,6 +116,8 @@ const char* OptionsHelp() {
            "                      (pixels, y up)\n"
            "  --events FILE       write the game's events there, one line each: <game seconds> <name> <fields>\n"
            "  --headless ...      run without a window (the headless runner's own options follow)\n"
+           "  --headless --balance [--runs N --jobs N --balance-svg FILE --skills FILE]\n"
+           "                      play every wave at each skill preset; print win rates (see README)\n"
            "  --help              this text\n"
            "keys: Escape pause, F 2x speed, M mute, F3 debug overlay, F11 fullscreen\n");
     return text.c_str();

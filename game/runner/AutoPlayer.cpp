@@ -9,6 +9,7 @@
 #include "game/combat/weapons/WeaponBarAccess.h"
 #include "game/combat/weapons/WeaponButtonNames.h"
 #include "game/combat/weapons/WeaponController.h"
+#include "game/runner/PlayerModel.h"
 #include "game/flow/GameController.h"
 #include "game/flow/GameManager.h"
 #include "game/scene/SceneButtons.h"
@@ -33,6 +34,10 @@ AutoPlayer::AutoPlayer(host::Host& host) : host_(host), sweep_(kSweep), sweepSte
         }
         (void)fields;
     });
+}
+
+AutoPlayer::AutoPlayer(host::Host& host, const PlayerModel& model, uint64_t seed) : AutoPlayer(host) {
+    hand_ = std::make_unique<PlayerHand>(model, seed);
 }
 
 AutoPlayer::~AutoPlayer() { GameEvents::Raised().Unsubscribe(token_); }
@@ -66,6 +71,47 @@ void AutoPlayer::Lift() {
     if (!down_) return;
     host::Pointer::FeedUp(pointer_);
     down_ = false;
+}
+
+void AutoPlayer::Aim(const host::Vec3& world, int64_t target, bool drag) {
+    if (!hand_) {
+        if (target < 0)
+            Lift();
+        else
+            PointAt(world);
+        return;
+    }
+    PlayerHand::Aim aim;
+    host::Camera* cam = host::Camera::Main();
+    if (target >= 0 && cam) {
+        const host::Vec3 p = cam->WorldToScreenPoint(world);
+        aim = {target, {p.x, p.y}, drag};
+    }
+    const double now = host_.Time();
+    hand_->See(now, aim);
+    const PlayerHand::Finger f = hand_->Act(now, down_, pointer_);
+    using K = PlayerHand::Finger::Kind;
+    if (f.kind == K::Lift) {
+        Lift();
+    } else if (f.kind == K::Press) {
+        Lift();
+        pointer_ = f.at;
+        host::Pointer::FeedDown(pointer_);
+        down_ = true;
+    } else if (f.kind == K::Move && down_) {
+        pointer_ = f.at;
+        host::Pointer::FeedMove(pointer_);
+    }
+}
+
+bool AutoPlayer::ChangeDue(int32_t wanted) {
+    if (!hand_) return true;
+    const double now = host_.Time();
+    if (wanted != changeTo_) {
+        changeTo_ = wanted;
+        changeSince_ = now;
+    }
+    return hand_->ReadyToChange(now, changeSince_);
 }
 
 void AutoPlayer::Step() {
@@ -142,7 +188,8 @@ void AutoPlayer::PlayWave() {
     // Another weapon wanted: lift the finger and tap its button; the new weapon needs its own press.
     const int32_t wanted = WantedWeapon();
     const int32_t current = static_cast<int32_t>(weapons->weaponCurrent);
-    if (wanted != current && PowerOf(wanted) > 0) {
+    if (wanted == current) changeTo_ = -1;
+    if (wanted != current && PowerOf(wanted) > 0 && ChangeDue(wanted)) {
         Lift();
         if (PressButton(std::string(WeaponButtonNames[static_cast<size_t>(wanted)]).c_str())) {
             liftFrames_ = 1;
@@ -152,14 +199,14 @@ void AutoPlayer::PlayWave() {
 
     if (BonusItem* bonus = PickableBonus(); bonus && down_ && bonusFrames_ < kBonusFrames) {
         ++bonusFrames_;
-        PointAt(bonus->GetTransform().Position());
+        Aim(bonus->GetTransform().Position(), bonus->Owner().InstanceId(), true);
         return;
     }
     if (!PickableBonus()) bonusFrames_ = 0;
 
     Monster* target = Target();
     if (!target) {
-        Lift();
+        Aim({}, -1, false);
         return;
     }
     // The middle of a hit box: a bat flies well above the ground.
@@ -183,5 +230,6 @@ void AutoPlayer::PlayWave() {
             break;
         default: break;
     }
-    PointAt(at);
+    Aim(at, target->Owner().InstanceId(), weapons->weaponCurrent == WeaponType::Army_Knife ||
+                                               weapons->weaponCurrent == WeaponType::Mini_Flamegun);
 }

@@ -11,6 +11,7 @@
 #include "game/flow/GameEvents.h"
 #include "game/runner/ExitCodes.h"
 #include "game/runner/AutoPlayer.h"
+#include "game/runner/Balance.h"
 #include "game/runner/RunnerScript.h"
 #include "game/runner/SoakMeter.h"
 #include "game/runner/TextParse.h"
@@ -82,8 +83,13 @@ ParsedRunnerOptions ParseRunnerOptions(const std::vector<std::string>& args) {
             o.autoplay = true;
             continue;
         }
+        if (a == "--balance") {
+            o.balance = true;
+            continue;
+        }
         static const char* const kWithValue[] = {"--seconds", "--seed",   "--dt",     "--screen", "--level",
-                                                 "--wave",    "--script", "--events", "--data",  "--waves"};
+                                                 "--wave",    "--script", "--events", "--data",  "--waves",
+                                                 "--runs",    "--jobs",   "--balance-svg", "--skills"};
         if (std::find(std::begin(kWithValue), std::end(kWithValue), a) == std::end(kWithValue))
             return fail("unknown option '" + a + "'");
         if (!value() || v.empty()) return fail("option " + a + " needs a value");
@@ -98,6 +104,16 @@ ParsedRunnerOptions ParseRunnerOptions(const std::vector<std::string>& args) {
                 return fail("--dt needs a frame step from 0.0001 to 1 seconds, got '" + v + "'");
         } else if (a == "--screen") {
             if (!ParseSize(v, o.width, o.height)) return fail("--screen needs WIDTHxHEIGHT, each from 1 to 16384, got '" + v + "'");
+        } else if (a == "--runs" || a == "--jobs") {
+            int32_t n = 0;
+            const int32_t least = a == "--runs" ? 1 : 0;
+            if (!ParseNumber(v, n) || n < least || n > 100000)
+                return fail(a + " needs a number from " + std::to_string(least) + " to 100000, got '" + v + "'");
+            (a == "--runs" ? o.runs : o.jobs) = n;
+        } else if (a == "--balance-svg") {
+            o.balanceSvg = v;
+        } else if (a == "--skills") {
+            o.skills = v;
         } else if (a == "--waves") {
             int32_t n = 0;
             if (!ParseNumber(v, n) || n < 1 || n > kMaxWaves)
@@ -284,6 +300,7 @@ int HeadlessRunner::Main(const std::vector<std::string>& args, std::ostream& out
         return exit_code::kBadOptions;
     }
     const RunnerOptions& o = parsed.options;
+    if (o.balance) return RunBalance(o, out, err);
     if (o.events == "-") return Run(o, out, err);
     std::ofstream file(o.events, std::ios::binary | std::ios::trunc);
     if (!file) {
