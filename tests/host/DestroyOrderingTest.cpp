@@ -117,9 +117,10 @@ TEST(DestroyOrderingTest, SwitchingOnTheParentFromTheChildsDestructionLeavesTheC
             host.DestroyAtEndOfFrame(child);
         else
             host.Destroy(child);
-        for (int i = 0; i < 3; ++i) host.RunFrame(0.02f);  // freed at the first; the sanitizers see any use
+        host.RunFrame(0.02f);  // the child is freed at its end
         EXPECT_FALSE(childOn) << atEnd;
         EXPECT_FALSE(ref) << atEnd;
+        for (int i = 0; i < 2; ++i) host.RunFrame(0.02f);  // a freed behaviour still listed is called here
         EXPECT_TRUE(parent.ActiveInHierarchy()) << atEnd;
         EXPECT_TRUE(parent.GetTransform().Children().empty()) << atEnd;
         EXPECT_EQ(host.LiveObjectCount(), 2u) << atEnd;
