@@ -228,7 +228,9 @@ void Host::CollectChanged(SceneObject& o) {
     // No handler runs here, so the children can be walked in place.
     if (!o.IsAlive()) return;
     const Transform* p = o.transform_->parent_;
-    const bool now = !o.template_ && o.activeSelf_ && (!p || p->Owner().activeInHierarchy_);
+    // A dying object stays off whatever its parent does: switched back on by a handler of its own
+    // destruction (the parent activated there), it would rejoin the live lists after its memory goes.
+    const bool now = !o.template_ && !o.dying_ && o.activeSelf_ && (!p || p->Owner().activeInHierarchy_);
     const bool changed = now != o.activeInHierarchy_;
     o.activeInHierarchy_ = now;
     if (changed && !o.pendingWake_) syncing_.push_back(&o);

@@ -41,7 +41,8 @@
 //   memory. DestroyAtEndOfFrame() does all of this at step 10.
 // - Destroying an object whose destroy is already under way (from its own OnDestroyed, or two
 //   objects destroying each other there) does nothing, so each OnDestroyed runs exactly once; such
-//   an object cannot be switched on again, and children added to it by its handlers go with it.
+//   an object cannot be switched on again (neither itself nor by switching on a parent), and
+//   children added to it by its handlers go with it.
 #include <deque>
 #include <unordered_set>
 #include <functional>

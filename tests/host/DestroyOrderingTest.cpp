@@ -94,3 +94,35 @@ TEST(DestroyOrderingTest, DestroyedByItsOwnDeactivationEveryComponentLeavesItsSy
         EXPECT_EQ(host.LiveObjectCount(), viaParent ? 1u : 2u);
     }
 }
+
+// Destroyed while its parent was off, an object whose OnDestroyed switched the parent back on came
+// alive with it: its behaviour rejoined the per-frame lists and was called after its memory was freed.
+TEST(DestroyOrderingTest, SwitchingOnTheParentFromTheChildsDestructionLeavesTheChildOff) {
+    for (bool atEnd : {false, true}) {
+        Host host;
+        auto& parent = host.CreateObject("parent");
+        auto& child = host.CreateObject("child", &parent.GetTransform());
+        auto& hook = child.Add<Hook>();
+        child.Add<SphereCollider>().isTrigger = true;
+        host.CreateObject("other").Add<SphereCollider>().isTrigger = true;
+        host.RunFrame(0.02f);
+        parent.SetActive(false);
+        bool childOn = false;
+        hook.onDestroyed = [&](Hook& self) {
+            parent.SetActive(true);
+            childOn = self.Owner().ActiveInHierarchy();
+        };
+        const Ref<SceneObject> ref(&child);
+        if (atEnd)
+            host.DestroyAtEndOfFrame(child);
+        else
+            host.Destroy(child);
+        host.RunFrame(0.02f);  // the child is freed at its end
+        EXPECT_FALSE(childOn) << atEnd;
+        EXPECT_FALSE(ref) << atEnd;
+        for (int i = 0; i < 2; ++i) host.RunFrame(0.02f);  // a freed behaviour still listed is called here
+        EXPECT_TRUE(parent.ActiveInHierarchy()) << atEnd;
+        EXPECT_TRUE(parent.GetTransform().Children().empty()) << atEnd;
+        EXPECT_EQ(host.LiveObjectCount(), 2u) << atEnd;
+    }
+}
