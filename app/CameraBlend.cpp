@@ -1,6 +1,7 @@
 #include "app/CameraBlend.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "host/SceneObject.h"
 #include "host/Transform.h"
@@ -29,16 +30,23 @@ host::Mat4 CameraPose::Projection(float aspect) const {
     return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearPlane, farPlane);
 }
 
-const CameraPose& CameraBlend::Update(const host::Camera* main, float dt, float blendSeconds) {
+float CameraBlend::TurnDegrees(const host::Quat& a, const host::Quat& b) {
+    const float d = std::min(1.0f, std::abs(glm::dot(glm::normalize(a), glm::normalize(b))));
+    return glm::degrees(2.0f * std::acos(d));
+}
+
+const CameraPose& CameraBlend::Update(const host::Camera* main, float dt, float blendSeconds, float maxTurnDegrees) {
     if (!main) return pose_;
     const CameraPose target = CameraPose::Of(*main);
     if (current_.Get() != main) {
         const bool first = !hasPose_;
         current_.Reset(const_cast<host::Camera*>(main));
-        if (!first && blendSeconds > 0) {
+        if (!first && blendSeconds > 0 && TurnDegrees(pose_.rotation, target.rotation) <= maxTurnDegrees) {
             from_ = pose_;
             elapsed_ = 0;
             blending_ = true;
+        } else {
+            blending_ = false;
         }
     }
     hasPose_ = true;

@@ -1,8 +1,9 @@
 #pragma once
-// Keeps the designers' shots working on a tall screen. A shot's field of view is set for a landscape
-// screen (16:9); on a narrower screen the same vertical angle would cut the lanes off at the sides, so
-// the vertical angle is widened until the horizontal view matches the landscape one. The cameras'
-// own field of view is changed (not just the picture), so pointer rays and the picture agree.
+// Keeps the designers' shots working on any screen shape. A camera with a shot framing (the
+// gameplay scene's shots) takes the pose its framing gives for the screen's aspect; any other
+// camera keeps its pose, and on a screen narrower than 16:9 its vertical angle is widened until the
+// horizontal view matches the landscape one. The cameras' own pose and angle are changed (not just
+// the picture), so pointer rays and the picture agree.
 #include <cstdint>
 #include <unordered_map>
 

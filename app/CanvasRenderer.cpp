@@ -11,11 +11,13 @@
 #include "host/Host.h"
 #include "host/Image.h"
 #include "host/Log.h"
+#include "host/Screen.h"
 #include "host/SceneObject.h"
 #include "host/Sprites.h"
 #include "host/TextLabel.h"
 #include "host/UIRect.h"
 #include "host/UISystem.h"
+#include "ui/ScreensLayout.h"
 
 CanvasRenderer::~CanvasRenderer() {
     for (auto& [name, tex] : textures_)
@@ -25,7 +27,12 @@ CanvasRenderer::~CanvasRenderer() {
 void CanvasRenderer::Configure(const host::JsonValue& ui, const std::string& dataDir) {
     spriteDir_ = dataDir + "/sprites/";
     if (!ui.is_object()) return;
-    referenceShortSide_ = ui.value("reference_short_side", 0.0f);
+    if (ui.contains("reference_size") && ui["reference_size"].is_array() && ui["reference_size"].size() == 2 &&
+        ui["reference_size"][0].is_number() && ui["reference_size"][1].is_number()) {
+        reference_ = {ui["reference_size"][0].get<float>(), ui["reference_size"][1].get<float>()};
+    } else if (ui.contains("reference_size")) {
+        host::Log::Warning("render.json: ui.reference_size is not [width, height]; the UI is drawn unscaled");
+    }
     if (ui.contains("sprite_looks") && ui["sprite_looks"].is_object()) {
         for (auto& [name, j] : ui["sprite_looks"].items()) {
             SpriteLook look;
@@ -40,8 +47,7 @@ void CanvasRenderer::Configure(const host::JsonValue& ui, const std::string& dat
 }
 
 float CanvasRenderer::ScaleFor(int32_t width, int32_t height) const {
-    if (referenceShortSide_ <= 0) return 0;
-    return std::max(0.35f, static_cast<float>(std::min(width, height)) / referenceShortSide_);
+    return LimitingScale({static_cast<float>(width), static_cast<float>(height)}, reference_);
 }
 
 GLuint CanvasRenderer::Texture(const std::string& sprite) {
@@ -69,22 +75,72 @@ GLuint CanvasRenderer::Texture(const std::string& sprite) {
     return tex;
 }
 
-void CanvasRenderer::Draw(host::Host& host, Painter2D& painter, TextRenderer& text, int32_t width, int32_t height) {
-    drawn_ = 0;
+std::vector<host::Canvas*> CanvasRenderer::ScaledCanvases(host::Host& host, int32_t width, int32_t height) {
     auto* ui = host.FindSystem<host::UISystem>();
-    if (!ui) return;
+    if (!ui) return {};
     std::vector<host::Canvas*> canvases = ui->Canvases();
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const host::Canvas* a, const host::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    const float scale = ScaleFor(width, height);
-    for (host::Canvas* c : canvases) {
-        if (!c->ActiveAndEnabled()) continue;
+    std::erase_if(canvases, [](const host::Canvas* c) { return !c->ActiveAndEnabled(); });
+    // The layout has to fit where it is laid out: the safe area, which is the whole screen unless
+    // the front-end reports insets.
+    const host::Rect safe = host::Screen::SafeArea();
+    const bool hasSafe = host::Screen::Width() == width && host::Screen::Height() == height;
+    const float scale = hasSafe ? LimitingScale(safe.Size(), reference_) : ScaleFor(width, height);
+    for (host::Canvas* c : canvases)
         if (scale > 0 && std::abs(c->scaleFactor - scale) > 1e-4f) {
             c->scaleFactor = scale;
             c->Refresh();
         }
-        DrawTree(c->GetTransform(), painter, text);
+    return canvases;
+}
+
+void CanvasRenderer::Draw(host::Host& host, Painter2D& painter, TextRenderer& text, int32_t width, int32_t height) {
+    drawn_ = 0;
+    for (host::Canvas* c : ScaledCanvases(host, width, height)) DrawTree(c->GetTransform(), painter, text);
+}
+
+namespace {
+// A label's pixel size as drawn: its font size on the canvas's scale, shrunk until its widest line
+// fits the box, so a long text (a big count, another language) never runs out of its element.
+float LabelPixels(const host::TextLabel& label, float boxWidth, TextRenderer& text) {
+    const float px = static_cast<float>(label.fontSize) * std::abs(label.GetTransform().LossyScale().y);
+    return text.FitWidth(label.text, boxWidth, px);
+}
+
+host::JsonValue RectJson(const PixelRect& r) { return host::JsonValue::array({r.x, r.y, r.w, r.h}); }
+}  // namespace
+
+host::JsonValue CanvasRenderer::Describe(host::Host& host, TextRenderer& text) {
+    host::JsonValue out = host::JsonValue::array();
+    for (host::Canvas* c : ScaledCanvases(host, host::Screen::Width(), host::Screen::Height()))
+        DescribeTree(c->GetTransform(), c->Owner().Name(), text, out);
+    return out;
+}
+
+void CanvasRenderer::DescribeTree(const host::Transform& t, const std::string& path, TextRenderer& text,
+                                  host::JsonValue& out) {
+    const host::SceneObject& o = t.Owner();
+    if (!o.ActiveInHierarchy()) return;
+    std::vector<host::Graphic*> graphics;
+    o.GetAll(graphics);
+    for (host::Graphic* g : graphics) {
+        const host::UIRect* rect = g->Rect();
+        if (!g->ActiveAndEnabled() || !rect || g->color.a <= 0.0f) continue;
+        const host::Rect r = rect->PixelRect();
+        const PixelRect box{r.x, r.y, r.width, r.height};
+        host::JsonValue item = {{"path", path}, {"rect", RectJson(box)}};
+        if (auto* label = dynamic_cast<const host::TextLabel*>(g)) {
+            if (label->text.empty()) continue;
+            const int32_t a = static_cast<int32_t>(label->alignment);
+            item["text"] = label->text;
+            item["ink"] = RectJson(
+                text.InkBox(label->text, box, LabelPixels(*label, box.w, text), a % 3 - 1, 1 - a / 3, FontFace::Bold));
+        }
+        out.push_back(std::move(item));
     }
+    for (const host::Transform* child : t.Children())
+        DescribeTree(*child, path + "/" + child->Owner().Name(), text, out);
 }
 
 void CanvasRenderer::DrawTree(const host::Transform& t, Painter2D& painter, TextRenderer& text) {
@@ -119,8 +175,8 @@ void CanvasRenderer::DrawGraphic(const host::Graphic& g, Painter2D& painter, Tex
 
     if (auto* label = dynamic_cast<const host::TextLabel*>(&g)) {
         if (label->text.empty()) return;
-        const float px = static_cast<float>(label->fontSize) * std::abs(g.GetTransform().LossyScale().y);
         const PixelRect box{quad[0].x, quad[0].y, size.x, size.y};
+        const float px = LabelPixels(*label, box.w, text);
         const int32_t a = static_cast<int32_t>(label->alignment);
         const int32_t alignX = a % 3 - 1;      // left, centre, right
         const int32_t alignY = 1 - a / 3;      // upper, middle, lower

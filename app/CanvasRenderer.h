@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/Painter2D.h"
 #include "app/TextRenderer.h"
@@ -34,14 +35,22 @@ public:
 
     // Sprite looks from the "ui" section of render.json; pictures from <dataDir>/sprites/.
     void Configure(const host::JsonValue& ui, const std::string& dataDir);
-    // Canvas scale for a screen: UI designed for the reference short side grows and shrinks with it.
+    // Canvas scale for a screen: the UI is laid out for at least the reference size in canvas units
+    // (render.json's "reference_size", [width, height]) whatever the aspect (LimitingScale); 0 when
+    // no reference is set. Drawing fits the reference into the screen's safe area instead.
     float ScaleFor(int32_t width, int32_t height) const;
+    // What the canvases show as drawn: every visible graphic's object path and pixel rectangle (y up),
+    // and for a label the box its text fills. A test reads this to check the layout.
+    host::JsonValue Describe(host::Host& host, TextRenderer& text);
     void Draw(host::Host& host, Painter2D& painter, TextRenderer& text, int32_t width, int32_t height);
 
     size_t GraphicsDrawn() const { return drawn_; }
 
 private:
     void DrawTree(const host::Transform& t, Painter2D& painter, TextRenderer& text);
+    void DescribeTree(const host::Transform& t, const std::string& path, TextRenderer& text, host::JsonValue& out);
+    // Canvases in drawing order, scaled for the screen.
+    std::vector<host::Canvas*> ScaledCanvases(host::Host& host, int32_t width, int32_t height);
     void DrawGraphic(const host::Graphic& g, Painter2D& painter, TextRenderer& text, const host::Vec2& shift,
                      const host::Color* shadow);
     GLuint Texture(const std::string& sprite);
@@ -49,6 +58,6 @@ private:
     std::map<std::string, SpriteLook> looks_;
     std::map<std::string, GLuint> textures_;  // 0: no picture, draw the look
     std::string spriteDir_;
-    float referenceShortSide_ = 0;  // 0: leave the canvases' scale alone
+    host::Vec2 reference_{0.0f};  // 0: leave the canvases' scale alone
     size_t drawn_ = 0;
 };

@@ -14,12 +14,14 @@
 #include "app/PreviewScene.h"
 #include "game/runner/ExitCodes.h"
 #include "game/flow/GameManager.h"
+#include "game/runner/RunnerScript.h"
 #include "game/runner/ScenePoints.h"
 #include "game/scene/GameplayScene.h"
 #include "game/scene/SceneButtons.h"
 #include "host/DebugLines.h"
 #include "host/Fingers.h"
 #include "host/InputSystem.h"
+#include "host/JsonSchema.h"
 #include "host/Pointer.h"
 #include "host/Screen.h"
 #include "host/Sprites.h"
@@ -33,14 +35,6 @@ constexpr double kFixedFrame = 1.0 / 60.0;
 // Frames in a row with a fault in them after which the game stops (progress saved) instead of
 // going on broken.
 constexpr int kFaultyFramesToStop = 120;
-
-std::string ReadText(const std::string& path, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 }  // namespace
 
@@ -61,10 +55,9 @@ Frontend::~Frontend() {
 
 Frontend::StartResult Frontend::Start(std::string& why) {
     if (!options_.script.empty()) {
-        bool ok = false;
-        std::string text = ReadText(options_.script, ok);
-        if (!ok) {
-            why = "cannot read the input script " + options_.script;
+        std::string text, error;
+        if (!host::ReadTextFile(options_.script, text, error, kMaxScriptBytes)) {
+            why = "cannot read the input script " + error;
             return StartResult::Failed;
         }
         ParsedScript parsed = ParseInputScript(text, options_.script);
@@ -105,8 +98,7 @@ Frontend::StartResult Frontend::Start(std::string& why) {
         return StartResult::Failed;
     }
     canvas_ = std::make_unique<CanvasRenderer>();
-    if (auto j = host::Json::ReadFile(options_.dataDir + "/render.json"); j && j->contains("ui"))
-        canvas_->Configure((*j)["ui"], options_.dataDir);
+    canvas_->Configure(look.ui, options_.dataDir);
     if (host::Sprites::All().empty()) {
         std::string spriteError;
         if (!host::Sprites::LoadFile(options_.dataDir + "/sprites.json", &spriteError))
@@ -186,18 +178,26 @@ void Frontend::OnGameEvent(std::string_view event, const host::JsonValue& fields
         }
     }
     platform_->GameEvent(line.str());
-    // Progress only moves when a wave is prepared (next, previous); that is when it is worth a write.
-    if (event == "wave_prepared") saveDue_ = true;
+    // Progress only moves when a wave is prepared (next, previous) or the first-play guide closes;
+    // that is when it is worth a write.
+    if (event == "wave_prepared" || event == "guide_done") saveDue_ = true;
 }
 
 void Frontend::UpdateLayout() {
     const ScreenInfo screen = platform_->Screen();
     drawableW_ = screen.width;
     drawableH_ = screen.height;
-    safeArea_ = {screen.safeX, screen.safeY, screen.safeW, screen.safeH};
+    // The platform's safe area, less what --insets asks for to stand in for a phone's notch and bars.
+    const float* in = options_.insets;
+    const float left = screen.safeX + in[0], bottom = screen.safeY + in[3];
+    const float right = std::max(left, screen.safeX + screen.safeW - in[2]);
+    const float top = std::max(bottom, screen.safeY + screen.safeH - in[1]);
+    safeArea_ = {left, bottom, right - left, top - bottom};
     shell_.Layout(safeArea_);
     // The host's cameras and canvas measure the screen in drawable pixels, as the pointer does.
     host::Screen::SetSize(drawableW_, drawableH_);
+    host::Screen::SetSafeInsets(left, static_cast<float>(drawableH_) - top, static_cast<float>(drawableW_) - right,
+                                bottom);
     if (screen.dpi > 0) host::Screen::SetDpi(screen.dpi);
     host::Screen::SetPlatform(screen.platform);
 }
@@ -311,6 +311,9 @@ void Frontend::PlayScript(double time) {
                 break;
             case K::Screenshot:
                 pendingShots_.push_back(a.text);
+                break;
+            case K::Layout:
+                if (!WriteLayout(a.text)) exitCode_ = 1;
                 break;
             case K::Button: {
                 // The named buttons of the scene, as the headless runner presses them.
@@ -498,6 +501,21 @@ void Frontend::DrawScreenDebugLines() {
         const host::Vec2 corners[4] = {from - side, to - side, to + side, from + side};
         painter_->Quad(corners, painter_->WhiteTexture(), {0, 0, 1, 1}, l.color, {length, l.width});
     }
+}
+
+bool Frontend::WriteLayout(const std::string& path) {
+    const host::Rect safe = host::Screen::SafeArea();
+    const host::JsonValue layout = {{"screen", {drawableW_, drawableH_}},
+                                    {"safe", {safe.x, safe.y, safe.width, safe.height}},
+                                    {"elements", canvas_ && text_ ? canvas_->Describe(*host_, *text_)
+                                                                  : host::JsonValue::array()}};
+    std::ofstream out(path, std::ios::trunc);
+    out << layout.dump(1) << '\n';
+    if (!out) {
+        host::Log::Error("layout: cannot write " + path);
+        return false;
+    }
+    return true;
 }
 
 bool Frontend::SaveScreenshot(const std::string& path) {

@@ -79,6 +79,8 @@ private:
     void UpdateLayout();
     void Render();
     bool SaveScreenshot(const std::string& path);
+    // The canvases' layout as drawn, as JSON (the script's "layout" action).
+    bool WriteLayout(const std::string& path);
     void ToggleFullscreen();
     void ToggleMute();
     void TogglePause();

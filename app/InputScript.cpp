@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "game/runner/RunnerScript.h"
+
 namespace {
 
 constexpr double kStep = 1.0 / 60.0;  // drags move once per frame of the fixed-frame mode
@@ -23,6 +25,7 @@ ParsedScript ParseInputScript(std::string_view text, const std::string& name) {
             r.actions.clear();
             return r;
         };
+        if (r.actions.size() + 2 > kMaxScriptActions) return bad(ScriptTooLong(r.actions.size() + 2));
         std::istringstream words(line);
         std::string first;
         if (!(words >> first) || first[0] == '#') continue;
@@ -48,15 +51,22 @@ ParsedScript ParseInputScript(std::string_view text, const std::string& name) {
                 return bad("drag needs X1 Y1 X2 Y2 and a duration above 0, at most 3600 seconds");
             push(at, K::Press, x, y);
             const auto steps = std::max<int64_t>(1, std::llround(duration / kStep));
+            if (r.actions.size() + static_cast<size_t>(steps) + 2 > kMaxScriptActions)
+                return bad(ScriptTooLong(r.actions.size() + static_cast<size_t>(steps) + 2));
             for (int64_t i = 1; i <= steps; ++i) {
                 const float f = static_cast<float>(i) / static_cast<float>(steps);
                 push(at + duration * f, K::Move, x + (x2 - x) * f, y + (y2 - y) * f);
             }
             push(at + duration + kStep, K::Release, x2, y2);
-        } else if (action == "key" || action == "screenshot" || action == "button") {
+        } else if (action == "key" || action == "screenshot" || action == "button" || action == "layout") {
             std::string arg;
             if (!(words >> arg)) return bad(action + " needs a value");
-            push(at, action == "key" ? K::Key : action == "button" ? K::Button : K::Screenshot, 0, 0, arg);
+            push(at,
+                 action == "key"      ? K::Key
+                 : action == "button" ? K::Button
+                 : action == "layout" ? K::Layout
+                                      : K::Screenshot,
+                 0, 0, arg);
         } else if (action == "quit") {
             push(at, K::Quit);
         } else {

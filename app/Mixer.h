@@ -12,7 +12,8 @@
 
 class Mixer {
 public:
-    explicit Mixer(int32_t maxVoices = 24) : maxVoices_(maxVoices) {}
+    // At least one voice: a mixer with none would have nowhere to put the first sound.
+    explicit Mixer(int32_t maxVoices = 24) : maxVoices_(maxVoices < 1 ? 1 : maxVoices) {}
 
     void AddClip(const std::string& name, std::vector<float> samples);
     bool HasClip(const std::string& name) const { return clips_.count(name) != 0; }

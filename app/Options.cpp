@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include <sstream>
+
 #include "game/runner/TextParse.h"
 
 #include <algorithm>
@@ -84,7 +86,15 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             windowOnly();
         } else if (a == "--size") {
             if (!value(v)) return fail("option --size needs a value");
-            if (!ParseSize(v, o.width, o.height)) return fail("option --size needs WIDTHxHEIGHT, got '" + v + "'");
+            if (!ParseSize(v, o.width, o.height)) return fail("option --size needs WIDTHxHEIGHT, each from 1 to 16384, got '" + v + "'");
+        } else if (a == "--insets") {
+            if (!value(v)) return fail("option --insets needs a value");
+            std::istringstream in(v);
+            char c1 = 0, c2 = 0, c3 = 0;
+            float* i = o.insets;
+            if (!(in >> i[0] >> c1 >> i[1] >> c2 >> i[2] >> c3 >> i[3]) || c1 != ',' || c2 != ',' || c3 != ',' ||
+                !in.eof() || i[0] < 0 || i[1] < 0 || i[2] < 0 || i[3] < 0)
+                return fail("option --insets needs LEFT,TOP,RIGHT,BOTTOM pixels from 0, got '" + v + "'");
         } else if (a == "--data" || a == "--screenshot" || a == "--script" || a == "--events") {
             if (!value(v) || v.empty()) return fail("option " + a + " needs a value");
             (a == "--data" ? o.dataDir : a == "--screenshot" ? o.screenshot : a == "--script" ? o.script : o.events) = v;
@@ -109,6 +119,7 @@ const char* OptionsHelp() {
            "  --autoplay          let the built-in player play\n"
            "  --no-save           neither read nor write the progress file\n"
            "  --size WxH          window size (portrait sizes work too), default 1280x720\n"
+           "  --insets L,T,R,B    pixels at each edge the UI keeps clear of, as a phone's notch and bars\n"
            "  --fullscreen        start fullscreen (F11 toggles)\n"
            "  --debug-lines       draw the debug line layer\n"
            "  --frame-stats       at the end, print the median and 95th percentile of the time each\n"
@@ -123,6 +134,8 @@ const char* OptionsHelp() {
            "                      (pixels, y up)\n"
            "  --events FILE       write the game's events there, one line each: <game seconds> <name> <fields>\n"
            "  --headless ...      run without a window (the headless runner's own options follow)\n"
+           "  --headless --balance [--runs N --jobs N --balance-svg FILE --skills FILE]\n"
+           "                      play every wave at each skill preset; print win rates (see README)\n"
            "  --help              this text\n"
            "keys: Escape pause, F 2x speed, M mute, F3 debug overlay, F11 fullscreen\n");
     return text.c_str();

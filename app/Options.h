@@ -30,6 +30,9 @@ struct AppOptions {
     // Window size in screen coordinates; portrait sizes (taller than wide) are fine.
     int32_t width = 1280;
     int32_t height = 720;
+    // Pixels of the drawable a phone's notch, corners or system bars would cover (left, top, right,
+    // bottom): the UI keeps clear of them, as it does on a phone.
+    float insets[4] = {0, 0, 0, 0};
     // Render offscreen, save the last frame as a PNG and quit.
     std::string screenshot;
     // Frames to run before quitting (0 = until the window closes). Frames in this mode advance a

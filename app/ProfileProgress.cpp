@@ -29,7 +29,7 @@ bool Counter(const host::JsonValue& saved, const char* field, int32_t& out, std:
 host::JsonValue ProfileProgress::Capture() const {
     const PlayerProfile* p = profile_();
     if (!p) return host::JsonValue::object();
-    return {{"Level", p->Level}, {"Wave", p->Wave}};
+    return {{"Level", p->Level}, {"Wave", p->Wave}, {"GuideSeen", p->GuideSeen}};
 }
 
 bool ProfileProgress::Check(const host::JsonValue& saved, std::string& error) const {
@@ -38,7 +38,13 @@ bool ProfileProgress::Check(const host::JsonValue& saved, std::string& error) co
         return false;
     }
     int32_t ignored = 0;
-    return Counter(saved, "Level", ignored, error) && Counter(saved, "Wave", ignored, error);
+    if (!Counter(saved, "Level", ignored, error) || !Counter(saved, "Wave", ignored, error)) return false;
+    // Saves from before the guide have no flag: their players have not seen it.
+    if (saved.contains("GuideSeen") && !saved["GuideSeen"].is_boolean()) {
+        error = "'GuideSeen' is not true or false";
+        return false;
+    }
+    return true;
 }
 
 void ProfileProgress::Restore(const host::JsonValue& saved) {
@@ -47,4 +53,5 @@ void ProfileProgress::Restore(const host::JsonValue& saved) {
     std::string unused;
     Counter(saved, "Level", p->Level, unused);
     Counter(saved, "Wave", p->Wave, unused);
+    p->GuideSeen = saved.contains("GuideSeen") && saved["GuideSeen"].is_boolean() && saved["GuideSeen"].get<bool>();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The player's progress as the save file keeps it: the level and wave of the game's PlayerProfile.
+// The player's progress as the save file keeps it: the level and wave of the game's PlayerProfile,
+// and whether the first-play guide has been seen.
 // The weapon profiles are not saved; they are designer data and play never changes them, so a new
 // build's weapon list reaches players who already have a save.
 //

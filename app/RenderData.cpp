@@ -15,70 +15,106 @@ bool ReadVec3(const host::JsonValue& j, host::Vec3& out) {
     return true;
 }
 
+const host::Schema& RenderData::Schema() {
+    using S = host::Schema;
+    const S positive = S::Number(0);
+    const S size = S::Number(0.001, 10000);
+    static const S schema = S::Object({
+        S::Optional("light", S::Object({
+                                 S::Optional("direction", S::Vec3()),
+                                 S::Optional("color", S::Vec3()),
+                                 S::Optional("ambient_sky", S::Vec3()),
+                                 S::Optional("ambient_ground", S::Vec3()),
+                             })),
+        S::Optional("sky", S::Object({
+                               S::Optional("top", S::Color()),
+                               S::Optional("bottom", S::Color()),
+                               S::Optional("use_camera_background", S::Bool()),
+                           })),
+        S::Optional("fog", S::Object({
+                               S::Optional("start", positive),
+                               S::Optional("end", positive),
+                               S::Optional("color", S::Color()),
+                           })),
+        // Every round mesh is built with this many segments: more is memory, not looks.
+        S::Optional("shapes", S::Object({
+                                  S::Optional("segments", S::Int(6, 128)),
+                                  S::Optional("capsule_radius", size),
+                                  S::Optional("capsule_height", size),
+                                  S::Optional("cylinder_radius", size),
+                                  S::Optional("cylinder_height", size),
+                                  S::Optional("cone_radius", size),
+                                  S::Optional("cone_height", size),
+                                  S::Optional("plane_size", size),
+                              })),
+        S::Optional("camera", S::Object({S::Optional("blend_seconds", S::Number(0, 60)),
+                                          S::Optional("blend_max_turn", S::Number(0, 360))})),
+        S::Optional("particles", S::Object({
+                                     S::Optional("shrink", S::Number(0, 1)),
+                                     S::Optional("softness", S::Number(0, 1)),
+                                 })),
+        S::Optional("unlit_material_words", S::List(S::Text({}, 64), 0, 64)),
+        S::Optional("ui", S::Object({
+                              S::Optional("reference_short_side", S::Number(0, 100000)),
+                              S::Optional("reference_size", S::List(S::Number(1, 100000), 2, 2).Named("[width, height]")),
+                              S::Optional("sprite_looks",
+                                          S::Map(S::Object({
+                                                     S::Optional("shape", S::Text({"rect", "rounded", "disc"})),
+                                                     S::Optional("radius", S::Number(0, 1)),
+                                                 }),
+                                                 256)),
+                          })),
+        S::Optional("debug", S::Object({S::Optional("line_color", S::Color())})),
+    });
+    return schema;
+}
+
 bool LoadRenderData(const std::string& path, RenderData& out, std::string& error) {
-    auto j = host::Json::ReadFile(path, &error);
-    if (!j) return false;
-    if (!j->is_object()) {
-        error = path + ": expected an object";
-        return false;
-    }
-    std::string field;
-    auto color = [&](const char* section, const char* name, host::Color& c) {
-        if (!j->contains(section) || !(*j)[section].contains(name)) return true;
-        if (ReadColor((*j)[section][name], c)) return true;
-        field = std::string(section) + "." + name;
-        return false;
+    auto checked = host::ReadCheckedJson(path, RenderData::Schema(), &error);
+    if (!checked) return false;
+    const host::JsonValue& j = *checked;
+    // Every value below has the shape the schema promised; absent ones keep the defaults.
+    RenderData look = out;
+    auto at = [&](const char* section, const char* name) -> const host::JsonValue* {
+        auto s = j.find(section);
+        if (s == j.end()) return nullptr;
+        auto v = s->find(name);
+        return v == s->end() ? nullptr : &*v;
     };
-    auto vec = [&](const char* section, const char* name, host::Vec3& v) {
-        if (!j->contains(section) || !(*j)[section].contains(name)) return true;
-        if (ReadVec3((*j)[section][name], v)) return true;
-        field = std::string(section) + "." + name;
-        return false;
+    auto color = [&](const char* section, const char* name, host::Color& c) {
+        if (const auto* v = at(section, name)) ReadColor(*v, c);
+    };
+    auto vec = [&](const char* section, const char* name, host::Vec3& c) {
+        if (const auto* v = at(section, name)) ReadVec3(*v, c);
     };
     auto number = [&](const char* section, const char* name, auto& n) {
-        if (!j->contains(section) || !(*j)[section].contains(name)) return true;
-        const auto& v = (*j)[section][name];
-        if (v.is_number()) {
-            n = v.get<std::remove_reference_t<decltype(n)>>();
-            return true;
-        }
-        field = std::string(section) + "." + name;
-        return false;
+        if (const auto* v = at(section, name)) n = v->get<std::remove_reference_t<decltype(n)>>();
     };
-    const bool ok = vec("light", "direction", out.lightDirection) && vec("light", "color", out.lightColor) &&
-                    vec("light", "ambient_sky", out.ambientSky) && vec("light", "ambient_ground", out.ambientGround) &&
-                    color("sky", "top", out.skyTop) && color("sky", "bottom", out.skyBottom) &&
-                    number("fog", "start", out.fogStart) && number("fog", "end", out.fogEnd) &&
-                    color("fog", "color", out.fogColor) && number("shapes", "segments", out.segments) &&
-                    number("shapes", "capsule_radius", out.capsuleRadius) &&
-                    number("shapes", "capsule_height", out.capsuleHeight) &&
-                    number("shapes", "cylinder_radius", out.cylinderRadius) &&
-                    number("shapes", "cylinder_height", out.cylinderHeight) &&
-                    number("shapes", "cone_radius", out.coneRadius) && number("shapes", "cone_height", out.coneHeight) &&
-                    number("shapes", "plane_size", out.planeSize) &&
-                    number("camera", "blend_seconds", out.cameraBlendSeconds) &&
-                    number("particles", "shrink", out.particleShrink) &&
-                    number("particles", "softness", out.particleSoftness) &&
-                    color("debug", "line_color", out.debugLineColor);
-    if (!ok) {
-        error = path + ": field " + field + " has the wrong type or size";
-        return false;
-    }
-    if (j->contains("sky") && (*j)["sky"].contains("use_camera_background"))
-        out.useCameraBackground = (*j)["sky"]["use_camera_background"].get<bool>();
-    if (j->contains("unlit_material_words")) {
-        const auto& w = (*j)["unlit_material_words"];
-        if (!w.is_array()) {
-            error = path + ": field unlit_material_words must be a list of words";
-            return false;
-        }
-        out.unlitWords.clear();
-        for (const auto& v : w)
-            if (v.is_string()) out.unlitWords.push_back(v.get<std::string>());
-    }
-    if (out.segments < 6 || out.segments > 128) {
-        error = path + ": field shapes.segments must be from 6 to 128";
-        return false;
-    }
+    vec("light", "direction", look.lightDirection);
+    vec("light", "color", look.lightColor);
+    vec("light", "ambient_sky", look.ambientSky);
+    vec("light", "ambient_ground", look.ambientGround);
+    color("sky", "top", look.skyTop);
+    color("sky", "bottom", look.skyBottom);
+    number("sky", "use_camera_background", look.useCameraBackground);
+    number("fog", "start", look.fogStart);
+    number("fog", "end", look.fogEnd);
+    color("fog", "color", look.fogColor);
+    number("shapes", "segments", look.segments);
+    number("shapes", "capsule_radius", look.capsuleRadius);
+    number("shapes", "capsule_height", look.capsuleHeight);
+    number("shapes", "cylinder_radius", look.cylinderRadius);
+    number("shapes", "cylinder_height", look.cylinderHeight);
+    number("shapes", "cone_radius", look.coneRadius);
+    number("shapes", "cone_height", look.coneHeight);
+    number("shapes", "plane_size", look.planeSize);
+    number("camera", "blend_seconds", look.cameraBlendSeconds);
+    number("camera", "blend_max_turn", look.cameraBlendMaxTurn);
+    number("particles", "shrink", look.particleShrink);
+    number("particles", "softness", look.particleSoftness);
+    color("debug", "line_color", look.debugLineColor);
+    if (auto w = j.find("unlit_material_words"); w != j.end()) look.unlitWords = w->get<std::vector<std::string>>();
+    if (auto ui = j.find("ui"); ui != j.end()) look.ui = *ui;
+    out = std::move(look);
     return true;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/Json.h"
+#include "host/JsonSchema.h"
 #include "host/Math.h"
 
 struct RenderData {
@@ -24,14 +25,20 @@ struct RenderData {
     float coneRadius = 0.5f, coneHeight = 1.0f;
     float planeSize = 10.0f;
     float cameraBlendSeconds = 0.5f;
+    // Degrees a shot switch may turn the view and still glide; a larger turn cuts.
+    float cameraBlendMaxTurn = 180.0f;
     float particleShrink = 0.6f;  // fraction of its size a particle loses over its life
     float particleSoftness = 0.5f;
     host::Color debugLineColor{0.2f, 1.0f, 0.4f, 1};
     // Materials whose name holds one of these words glow: drawn at full colour, without light.
     std::vector<std::string> unlitWords{"glow", "unlit"};
+    host::JsonValue ui;  // the canvas's own settings, checked with the rest
+
+    static const host::Schema& Schema();
 };
 
-// Reads the file over the defaults; false with error naming the file and field when it is unusable.
+// Reads the file over the defaults. A file that fails its check is thrown away whole: false with
+// error naming the file and every bad field, and out left as it was.
 bool LoadRenderData(const std::string& path, RenderData& out, std::string& error);
 // Reads colour / vector fields given as [r, g, b(, a)] arrays.
 bool ReadColor(const host::JsonValue& j, host::Color& out);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "game/combat/ScreenShake.h"
+#include "game/combat/weapons/SlashTrail.h"
 #include "host/Collider.h"
 #include "host/DebugLines.h"
 #include "host/Host.h"
@@ -181,6 +183,60 @@ void SceneRenderer::DrawBatch(MeshKind kind, const Instance* data, size_t count)
     instances_ += count;
 }
 
+void SceneRenderer::DrawTrails(host::Host& host) {
+    trailGlow_.clear();
+    trailCore_.clear();
+    const double now = host.Time();
+    auto quad = [](std::vector<Instance>& out, const host::Vec3& a, const host::Vec3& b, float width,
+                   const host::Color& c, float alpha) {
+        const host::Vec3 along = b - a;
+        const float length = glm::length(along);
+        if (length < 1e-4f || width <= 0.0f) return;
+        const host::Vec3 x = along / length;
+        const host::Vec3 up(0.0f, 1.0f, 0.0f);
+        host::Vec3 across = glm::cross(up, x);
+        if (glm::dot(across, across) < 1e-8f) return;
+        across = glm::normalize(across);
+        // Pieces meet end to end: light adds up, so overlapping joints would bead the ribbon.
+        host::Mat4 m(1.0f);
+        m[0] = host::Vec4(x * length, 0.0f);
+        m[1] = host::Vec4(across * width, 0.0f);
+        m[2] = host::Vec4(up, 0.0f);
+        m[3] = host::Vec4((a + b) * 0.5f, 1.0f);
+        Instance inst;
+        std::copy_n(&m[0][0], 16, inst.model);
+        inst.color[0] = c.r;
+        inst.color[1] = c.g;
+        inst.color[2] = c.b;
+        inst.color[3] = c.a * alpha;
+        inst.lit = 0.0f;
+        out.push_back(inst);
+    };
+    for (const SlashTrail* t : host.FindObjectsOfType<SlashTrail>()) {
+        const auto& pts = t->Points();
+        const host::Vec3 lift(0.0f, t->Lift, 0.0f);
+        for (size_t i = 1; i < pts.size(); ++i) {
+            if (pts[i].stroke != pts[i - 1].stroke) continue;
+            // Thinning and fading with the older end's age: the tail dies first, the blade's edge last.
+            const float age = t->Age(pts[i - 1], now);
+            if (age >= 1.0f) continue;
+            const float life = 1.0f - age;
+            quad(trailGlow_, pts[i - 1].position + lift, pts[i].position + lift, t->Width * life, t->Color, life);
+            quad(trailCore_, pts[i - 1].position + lift, pts[i].position + lift, t->CoreWidth * life, t->CoreColor,
+                 life * life);
+        }
+    }
+    if (trailGlow_.empty() && trailCore_.empty()) return;
+    mesh_.Use();
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);  // light added to the field: a blade's glint, never a dark stripe
+    DrawBatch(MeshKind::Quad, trailGlow_.data(), trailGlow_.size());
+    DrawBatch(MeshKind::Quad, trailCore_.data(), trailCore_.size());
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 void SceneRenderer::DrawSky(const CameraPose& pose) {
     sky_.Use();
     const host::Color top = data_.useCameraBackground ? pose.background : data_.skyTop;
@@ -202,7 +258,8 @@ void SceneRenderer::Draw(host::Host& host, int32_t width, int32_t height, float 
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    const CameraPose& pose = blend_.Update(host::Camera::Main(), dt, data_.cameraBlendSeconds);
+    CameraPose pose = blend_.Update(host::Camera::Main(), dt, data_.cameraBlendSeconds, data_.cameraBlendMaxTurn);
+    if (const ScreenShake* shake = host.FindObjectOfType<ScreenShake>()) pose.position += pose.rotation * shake->Offset(host.UnscaledTime());
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
     viewProj_ = pose.Projection(aspect) * pose.View();
     DrawSky(pose);
@@ -301,6 +358,8 @@ void SceneRenderer::Draw(host::Host& host, int32_t width, int32_t height, float 
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(particleData_.size()));
         ++drawCalls_;
     }
+
+    DrawTrails(host);
 
     if (debugLines) {
         lineData_.clear();

@@ -2,7 +2,8 @@
 // Draws the host's scene: every live mesh renderer through the main camera, lit by one directional
 // light and a sky / ground ambient, batched by shape into one instanced draw per shape (transparent
 // ones after, far to near); sprite renderers as quads; the live particles of particle systems as
-// soft camera-facing discs; the debug line layer (collider bounds) when asked.
+// soft camera-facing discs; the knife's swipe trails over all of it; the debug line layer (collider
+// bounds) when asked.
 #include "app/platform/Gl.h"
 
 #include <array>
@@ -56,6 +57,8 @@ private:
     void Upload(MeshKind kind, const MeshData& mesh);
     void DrawBatch(MeshKind kind, const Instance* data, size_t count);
     void DrawSky(const CameraPose& pose);
+    // The knife's swipe ribbons, over everything on the field.
+    void DrawTrails(host::Host& host);
 
     RenderData data_;
     GlProgram mesh_, particles_, sky_, lines_;
@@ -64,6 +67,7 @@ private:
     std::array<std::vector<Instance>, static_cast<size_t>(MeshKind::Count)> opaque_;
     std::vector<Pending> transparent_;
     std::vector<Particle> particleData_;
+    std::vector<Instance> trailGlow_, trailCore_;
     std::vector<float> lineData_;
     CameraBlend blend_;
     host::Mat4 viewProj_{1.0f};

@@ -11,32 +11,86 @@
 
 SoundPlayer::~SoundPlayer() = default;
 
+namespace {
+constexpr double kMaxSoundSeconds = 120.0;
+}  // namespace
+
+const host::Schema& SoundPlayer::Schema() {
+    using S = host::Schema;
+    // A sound is synthesised whole at start-up: its length and rate bound the memory it takes.
+    const S seconds = S::Number(0, 10);
+    const S hertz = S::Number(1, 96000);
+    static const S layer = S::Object({
+        S::Optional("wave", S::Text({"sine", "square", "saw", "triangle", "noise"})),
+        S::Optional("start", seconds),
+        S::Optional("duration", S::Number(0.0001, 10)),
+        S::Optional("attack", seconds),
+        S::Optional("decay", S::Number(0, 100)),
+        S::Optional("f0", hertz),
+        S::Optional("f1", hertz),
+        S::Optional("volume", S::Number(0, 1)),
+    });
+    static const S schema = S::Object({
+        S::Optional("sample_rate", S::Int(8000, 192000)),
+        S::Optional("master_volume", S::Number(0, 1)),
+        S::Optional("max_voices", S::Int(1, 256)),
+        S::Optional("clips", S::Map(S::Text(), 1000)),
+        S::Optional("events", S::Map(S::Text(), 1000)),
+        S::Required("sounds", S::Map(S::Object({
+                                         S::Optional("loop", S::Bool()),
+                                         S::Required("layers", S::List(layer, 1, 32)),
+                                     }),
+                                     256)),
+    });
+    return schema;
+}
+
 bool SoundPlayer::Load(const std::string& path) {
-    std::string error;
-    auto j = host::Json::ReadFile(path, &error);
-    if (!j || !j->is_object() || !(*j)["sounds"].is_object()) {
-        host::Log::Error("sound: " + (error.empty() ? path + ": needs a 'sounds' object" : error));
+    std::vector<host::SchemaIssue> issues;
+    auto j = host::ReadCheckedJson(path, Schema(), issues);
+    for (const auto& i : issues) host::Log::Write(i.warning ? host::LogLevel::Warning : host::LogLevel::Error, "sound: " + host::Describe(path, i));
+    if (!j) {
+        host::Log::Error("sound: " + path + " is not used; the game plays without sound");
         return false;
     }
-    sampleRate_ = j->value("sample_rate", 44100);
-    mixer_ = Mixer(j->value("max_voices", 24));
-    mixer_.SetMasterVolume(j->value("master_volume", 0.8f));
-    uint32_t seed = 1;
+    const int32_t rate = j->value("sample_rate", 44100);
+    Mixer mixer(j->value("max_voices", 24));
+    mixer.SetMasterVolume(j->value("master_volume", 0.8f));
+    std::vector<std::pair<std::string, SoundRecipe>> recipes;
+    double seconds = 0;
     for (auto& [name, recipeJson] : (*j)["sounds"].items()) {
         SoundRecipe recipe;
+        std::string error;
         if (!ParseSoundRecipe(recipeJson, recipe, error)) {
-            host::Log::Error("sound: " + path + ": sounds." + name + "." + error);
-            continue;
+            host::Log::Error("sound: " + path + ": sounds." + name + "." + error + "; the game plays without sound");
+            return false;
         }
-        mixer_.AddClip(name, Synthesize(recipe, sampleRate_, seed++));
-        loops_[name] = recipe.loop;
+        for (const auto& l : recipe.layers) seconds += static_cast<double>(l.start) + l.duration;
+        recipes.emplace_back(name, std::move(recipe));
     }
-    if (j->contains("clips") && (*j)["clips"].is_object())
-        for (auto& [clip, sound] : (*j)["clips"].items())
-            if (sound.is_string()) clips_[clip] = sound.get<std::string>();
-    if (j->contains("events") && (*j)["events"].is_object())
-        for (auto& [key, sound] : (*j)["events"].items())
-            if (sound.is_string()) events_[key] = sound.get<std::string>();
+    // Every sound is synthesised into memory at start-up; a minute of them is far more than a game's.
+    if (seconds > kMaxSoundSeconds) {
+        host::Log::Error("sound: " + path + ": sounds: the layers add up to " + std::to_string(static_cast<int64_t>(seconds)) +
+                         " s, more than the " + std::to_string(static_cast<int64_t>(kMaxSoundSeconds)) +
+                         " s the game synthesises; the game plays without sound");
+        return false;
+    }
+    std::map<std::string, bool> loops;
+    uint32_t seed = 1;
+    for (auto& [name, recipe] : recipes) {
+        mixer.AddClip(name, Synthesize(recipe, rate, seed++));
+        loops[name] = recipe.loop;
+    }
+    std::map<std::string, std::string> clips;
+    if (auto c = j->find("clips"); c != j->end()) clips = c->get<std::map<std::string, std::string>>();
+    std::map<std::string, std::string, std::less<>> events;
+    if (auto e = j->find("events"); e != j->end())
+        for (auto& [key, sound] : e->items()) events[key] = sound.get<std::string>();
+    sampleRate_ = rate;
+    mixer_ = std::move(mixer);
+    loops_ = std::move(loops);
+    clips_ = std::move(clips);
+    events_ = std::move(events);
     return true;
 }
 

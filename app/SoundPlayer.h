@@ -13,6 +13,7 @@
 #include "app/Mixer.h"
 #include "app/platform/Platform.h"
 #include "host/Json.h"
+#include "host/JsonSchema.h"
 
 namespace host {
 class Host;
@@ -25,8 +26,10 @@ public:
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
 
-    // Synthesises every recipe of the file; false (with a log line) when the file is unusable.
+    // Synthesises every recipe of the file; false (with a log line per problem) when the file fails
+    // its check, in which case nothing of it is kept and the game plays silent.
     bool Load(const std::string& path);
+    static const host::Schema& Schema();
     // Starts playing through out (which must outlive this player); false when it has no device.
     bool OpenDevice(AudioOut& out);
 

@@ -182,11 +182,8 @@ void TextRenderer::Draw(Painter2D& painter, std::string_view utf8, float x, floa
     }
 }
 
-void TextRenderer::DrawInBox(Painter2D& painter, std::string_view utf8, const PixelRect& box, float pixelSize,
-                             const host::Color& color, int32_t alignX, int32_t alignY, FontFace face, bool shadow) {
-    const int32_t size = std::max(1, static_cast<int32_t>(std::lround(pixelSize)));
-    Font* font = GetFont(face, size);
-    if (!font) return;
+namespace {
+std::vector<std::string_view> SplitLines(std::string_view utf8) {
     std::vector<std::string_view> lines;
     for (size_t start = 0;;) {
         size_t nl = utf8.find('\n', start);
@@ -194,6 +191,37 @@ void TextRenderer::DrawInBox(Painter2D& painter, std::string_view utf8, const Pi
         if (nl == std::string_view::npos) break;
         start = nl + 1;
     }
+    return lines;
+}
+}  // namespace
+
+float TextRenderer::FitWidth(std::string_view utf8, float width, float pixelSize, FontFace face) {
+    float widest = 0;
+    for (auto line : SplitLines(utf8)) widest = std::max(widest, Measure(line, pixelSize, face).x);
+    // Glyph sizes are whole pixels, so one step down may still overflow by a hair: a little margin.
+    return widest > width && widest > 0 ? std::max(1.0f, pixelSize * width / widest * 0.98f) : pixelSize;
+}
+
+PixelRect TextRenderer::InkBox(std::string_view utf8, const PixelRect& box, float pixelSize, int32_t alignX,
+                               int32_t alignY, FontFace face) {
+    const int32_t size = std::max(1, static_cast<int32_t>(std::lround(pixelSize)));
+    Font* font = GetFont(face, size);
+    if (!font) return {box.x, box.y, 0, 0};
+    const auto lines = SplitLines(utf8);
+    float w = 0;
+    for (auto line : lines) w = std::max(w, Measure(line, pixelSize, face).x);
+    const float h = font->ascent - font->descent + font->lineSkip * static_cast<float>(lines.size() - 1);
+    const float top = alignY > 0 ? box.y + box.h : alignY < 0 ? box.y + h : box.y + (box.h + h) * 0.5f;
+    const float x = alignX < 0 ? box.x : alignX > 0 ? box.x + box.w - w : box.x + (box.w - w) * 0.5f;
+    return {x, top - h, w, h};
+}
+
+void TextRenderer::DrawInBox(Painter2D& painter, std::string_view utf8, const PixelRect& box, float pixelSize,
+                             const host::Color& color, int32_t alignX, int32_t alignY, FontFace face, bool shadow) {
+    const int32_t size = std::max(1, static_cast<int32_t>(std::lround(pixelSize)));
+    Font* font = GetFont(face, size);
+    if (!font) return;
+    const std::vector<std::string_view> lines = SplitLines(utf8);
     const float lineHeight = font->lineSkip;
     const float textHeight = font->ascent - font->descent + lineHeight * static_cast<float>(lines.size() - 1);
     float top = alignY > 0 ? box.y + box.h : alignY < 0 ? box.y + textHeight : box.y + (box.h + textHeight) * 0.5f;

@@ -43,6 +43,12 @@ public:
                    const host::Color& color, int32_t alignX = 0, int32_t alignY = 0, FontFace face = FontFace::Bold,
                    bool shadow = false);
 
+    // The box DrawInBox fills with these lines: the widest line's width by the lines' height.
+    PixelRect InkBox(std::string_view utf8, const PixelRect& box, float pixelSize, int32_t alignX, int32_t alignY,
+                     FontFace face = FontFace::Bold);
+    // The pixel size at which the widest line fits width: pixelSize, or smaller for a long text.
+    float FitWidth(std::string_view utf8, float width, float pixelSize, FontFace face = FontFace::Bold);
+
     size_t CachedGlyphs() const { return glyphs_.size(); }
 
 private:

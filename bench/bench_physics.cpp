@@ -5,17 +5,25 @@
 // across the lanes and a hit plane and ground under the whole field. The figure to watch is N = 2000
 // (4,000 hit boxes): one contact pass must stay well under a millisecond.
 // Raycast: a masked ray cast over 10,000 boxes on five layers, nearest hit and a 5-slot buffer, next
-// to a rigid-body library's world ray test and its broad phase alone on the same boxes and rays.
+// to a rigid-body library's world ray test (as it comes, and in its precise mode) and its broad phase
+// alone on the same boxes and rays. Before timing, every ray's nearest hit on each side is held to an
+// exact double-precision answer: ours must match it, the peer's wrong rays are counted.
 // TriggerStep: one physics step of 1,000 moving trigger hit boxes (500 monsters), the flame and the
-// gate, next to the same library's broad phase and pair cache given the same motion; both report the
-// begin events of one lap of the field, which must agree.
+// gate, next to the same library's broad phase and pair cache given the same motion, run at its
+// defaults (fattened bounds and motion prediction) as its users run it; both report the begin events
+// of one lap of the field, which must agree.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #if defined(GK_HAVE_BULLET)
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 #endif
 
@@ -89,33 +97,132 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
+// 10,000 unit boxes on five layers over a 100 x 5 x 100 field, drawn once so both sides and the
+// reference see the same ones.
+constexpr int kBoxes = 10000, kRays = 100;
+constexpr float kRayLength = 100.0f;
+
+struct BoxSet {
+    std::vector<Vec3> centres;
+    std::vector<int32_t> layers;
+};
+
+const BoxSet& Boxes() {
+    static const BoxSet set = [] {
+        BoxSet s;
+        Random::InitState(42);
+        for (int i = 0; i < kBoxes; ++i) {
+            const float x = Random::Range(-50.0f, 50.0f), y = Random::Range(0.0f, 5.0f), z = Random::Range(0.0f, 100.0f);
+            s.centres.push_back({x, y, z});
+            s.layers.push_back(10 + i % 5);
+        }
+        return s;
+    }();
+    return set;
+}
+
+// Ray k of the fan swept down the field; the timed loops cast them in turn.
+Ray FieldRay(int k) { return {{static_cast<float>(k % kRays) - 50.0f, 20, -10}, {0, -0.3f, 1}}; }
+uint32_t LayerMask(int64_t layers) { return layers == 1 ? (1u << 10) : (0x1Fu << 10); }
+
+// A nearest hit: the box's index in Boxes(), or -1 for none.
+struct NearestHit {
+    int box = -1;
+    double distance = 0;
+};
+
+// The nearest box of the mask's layers on the ray, worked out in double precision by the slab test
+// on every box: the answer both sides are held to.
+NearestHit ExactNearest(const Ray& ray, double maxDistance, uint32_t layerMask) {
+    const BoxSet& boxes = Boxes();
+    const glm::dvec3 o(ray.origin), d = glm::normalize(glm::dvec3(ray.direction));
+    NearestHit best;
+    for (size_t b = 0; b < boxes.centres.size(); ++b) {
+        if (!(layerMask & (1u << boxes.layers[b]))) continue;
+        double enter = 0, leave = maxDistance;
+        for (int a = 0; a < 3 && enter <= leave; ++a) {
+            const double lo = static_cast<double>(boxes.centres[b][a]) - 0.5, hi = lo + 1.0;
+            if (d[a] == 0) {
+                if (o[a] < lo || o[a] > hi) leave = -1;
+                continue;
+            }
+            double t0 = (lo - o[a]) / d[a], t1 = (hi - o[a]) / d[a];
+            if (t0 > t1) std::swap(t0, t1);
+            enter = std::max(enter, t0);
+            leave = std::min(leave, t1);
+        }
+        if (enter <= leave && (best.box < 0 || enter < best.distance)) best = {static_cast<int>(b), enter};
+    }
+    return best;
+}
+
+// Rays whose nearest hit is not the exact one: a miss where there is a hit, a hit where there is
+// none, or a different box (two boxes the ray enters within kTie of each other are the same answer:
+// single precision cannot order them). Apart from those, how far the hit distances are off.
+constexpr double kTie = 1e-3;
+
+struct RayCheck {
+    int wrong = 0;
+    double worstDistance = 0;  // over the rays that hit the right box
+    std::string first;         // the first wrong ray, described
+};
+
+template <class Cast>
+RayCheck CheckRays(uint32_t layerMask, Cast cast) {
+    RayCheck check;
+    for (int k = 0; k < kRays; ++k) {
+        const NearestHit want = ExactNearest(FieldRay(k), kRayLength, layerMask);
+        const NearestHit got = cast(k);
+        const double off = std::abs(got.distance - want.distance);
+        const bool right = want.box < 0 ? got.box < 0 : got.box >= 0 && (got.box == want.box || off <= kTie);
+        if (right) {
+            if (want.box >= 0) check.worstDistance = std::max(check.worstDistance, off);
+            continue;
+        }
+        if (check.wrong++ == 0)
+            check.first = "ray " + std::to_string(k) + ": box " + std::to_string(got.box) + " at " + std::to_string(got.distance) +
+                          ", exact box " + std::to_string(want.box) + " at " + std::to_string(want.distance);
+    }
+    return check;
+}
+
 struct BoxField {
     std::unique_ptr<Host> host = std::make_unique<Host>();
+    std::unordered_map<const Collider*, int> index;
     BoxField() {
-        Random::InitState(42);
-        for (int i = 0; i < 10000; ++i) {
+        const BoxSet& boxes = Boxes();
+        for (int i = 0; i < kBoxes; ++i) {
             auto& o = host->CreateObject("box");
-            o.SetLayer(10 + i % 5);
-            o.GetTransform().SetPosition({Random::Range(-50.0f, 50.0f), Random::Range(0.0f, 5.0f), Random::Range(0.0f, 100.0f)});
-            o.Add<BoxCollider>();
+            o.SetLayer(boxes.layers[static_cast<size_t>(i)]);
+            o.GetTransform().SetPosition(boxes.centres[static_cast<size_t>(i)]);
+            index[&o.Add<BoxCollider>()] = i;
         }
     }
 };
 
 // range(0): the layers the ray looks for, 1 (a fifth of the boxes) or 5 (all of them);
-// range(1): the buffer size.
+// range(1): the buffer size. Every ray's nearest hit is checked against the exact one first.
 void BM_Raycast(benchmark::State& state) {
     BoxField field;
-    const uint32_t mask = state.range(0) == 1 ? (1u << 10) : (0x1Fu << 10);
+    const uint32_t mask = LayerMask(state.range(0));
     std::array<RaycastHit, 5> hits;
     const std::span<RaycastHit> buffer(hits.data(), static_cast<size_t>(state.range(1)));
-    int i = 0, total = 0;
-    for (auto _ : state) {
-        const float x = static_cast<float>(i++ % 100) - 50.0f;
-        const Ray ray{{x, 20, -10}, {0, -0.3f, 1}};
-        total += Physics::Raycast(ray, 100, mask, buffer);
+    const RayCheck check = CheckRays(mask, [&](int k) {
+        NearestHit h;
+        if (Physics::Raycast(FieldRay(k), kRayLength, mask, buffer) > 0) h = {field.index.at(buffer[0].collider), buffer[0].distance};
+        return h;
+    });
+    if (check.wrong > 0 || check.worstDistance > kTie) {
+        state.SkipWithError(("nearest hit differs from the exact one on " + std::to_string(check.wrong) + " rays (" + check.first +
+                             "); worst distance off by " + std::to_string(check.worstDistance))
+                                .c_str());
+        return;
     }
+    int i = 0, total = 0;
+    for (auto _ : state) total += Physics::Raycast(FieldRay(i++), kRayLength, mask, buffer);
     state.counters["hits/cast"] = static_cast<double>(total) / static_cast<double>(state.iterations());
+    state.counters["wrong_rays"] = 0;
+    state.counters["distance_error"] = check.worstDistance;
 }
 BENCHMARK(BM_Raycast)->Args({1, 1})->Args({1, 5})->Args({5, 1})->Unit(benchmark::kMicrosecond);
 
@@ -135,6 +242,7 @@ struct PeerWorld {
         btCollisionObject& o = *objects.back();
         o.setCollisionShape(&shape);
         o.getWorldTransform().setOrigin(at);
+        o.setUserIndex(static_cast<int>(objects.size() - 1));
         world.addCollisionObject(&o, group, mask);
         return o;
     }
@@ -143,15 +251,15 @@ struct PeerWorld {
     }
 };
 
-// The boxes of BoxField, drawn from the same seed, the layer as the filter group.
+// The boxes of BoxField, the layer as the filter group; an object's user index is its box.
 struct PeerBoxField {
     PeerWorld peer;
     PeerBoxField() {
-        Random::InitState(42);
+        const BoxSet& boxes = Boxes();
         peer.shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
-        for (int i = 0; i < 10000; ++i) {
-            const float x = Random::Range(-50.0f, 50.0f), y = Random::Range(0.0f, 5.0f), z = Random::Range(0.0f, 100.0f);
-            peer.Add(*peer.shapes[0], {x, y, z}, 1 << (i % 5), -1);
+        for (int i = 0; i < kBoxes; ++i) {
+            const Vec3 c = boxes.centres[static_cast<size_t>(i)];
+            peer.Add(*peer.shapes[0], {c.x, c.y, c.z}, 1 << (boxes.layers[static_cast<size_t>(i)] - 10), -1);
         }
         peer.world.updateAabbs();
         peer.broadphase.calculateOverlappingPairs(&peer.dispatcher);
@@ -159,27 +267,42 @@ struct PeerBoxField {
 };
 
 void PeerRay(int i, btVector3& from, btVector3& to) {
-    const float x = static_cast<float>(i % 100) - 50.0f;
-    const Vec3 d = glm::normalize(Vec3(0, -0.3f, 1)) * 100.0f;
-    from = {x, 20, -10};
+    const Ray r = FieldRay(i);
+    const Vec3 d = glm::normalize(r.direction) * kRayLength;
+    from = {r.origin.x, r.origin.y, r.origin.z};
     to = from + btVector3(d.x, d.y, d.z);
 }
 
+// range(0): the layers, as for BM_Raycast; range(1): 0 for the world ray test as it comes (its fast,
+// approximate convex cast), 1 for its precise mode (the GJK convex cast). Rays whose nearest hit
+// is not the exact one are counted, not refused: they are the peer's answer.
 void BM_RaycastPeerWorld(benchmark::State& state) {
     PeerBoxField field;
     const int mask = state.range(0) == 1 ? 1 : 0x1F;
-    int i = 0, total = 0;
-    for (auto _ : state) {
+    const unsigned flags = state.range(1) ? static_cast<unsigned>(btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest) : 0u;
+    auto cast = [&](int k) {
         btVector3 from, to;
-        PeerRay(i++, from, to);
+        PeerRay(k, from, to);
         btCollisionWorld::ClosestRayResultCallback hit(from, to);
         hit.m_collisionFilterMask = mask;
+        hit.m_flags = flags;
         field.peer.world.rayTest(from, to, hit);
-        total += hit.hasHit();
-    }
+        return hit;
+    };
+    const RayCheck check = CheckRays(LayerMask(state.range(0)), [&](int k) {
+        const auto hit = cast(k);
+        NearestHit h;
+        if (hit.hasHit()) h = {hit.m_collisionObject->getUserIndex(), static_cast<double>(hit.m_closestHitFraction) * kRayLength};
+        return h;
+    });
+    int i = 0, total = 0;
+    for (auto _ : state) total += cast(i++).hasHit();
     state.counters["hits/cast"] = static_cast<double>(total) / static_cast<double>(state.iterations());
+    state.counters["wrong_rays"] = check.wrong;
+    state.counters["distance_error"] = check.worstDistance;
+    if (check.wrong > 0) state.SetLabel(check.first);
 }
-BENCHMARK(BM_RaycastPeerWorld)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaycastPeerWorld)->Args({1, 0})->Args({1, 1})->Args({5, 0})->Args({5, 1})->Unit(benchmark::kMicrosecond);
 
 // The broad phase only: every box whose bounds the ray crosses, on the mask's layers.
 struct ProxyCounter : btBroadphaseRayCallback {
@@ -324,13 +447,11 @@ struct PeerWalkers {
         return m;
     }
     PeerWalkers() {
-        // Exact bounds: no fattening or motion prediction, so pairs begin when the boxes meet.
-        gDbvtMargin = 0;
-        peer.broadphase.m_prediction = 0;
+        // The broad phase keeps its default margin and motion prediction: fattened bounds begin a pair
+        // a little before the boxes meet, but once per meeting, as exact bounds do.
         peer.broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&begins);
         auto box = [&](Vec3 size) {
             peer.shapes.push_back(std::make_unique<btBoxShape>(btVector3(size.x, size.y, size.z) * 0.5f));
-            peer.shapes.back()->setMargin(0);
             return peer.shapes.back().get();
         };
         btCollisionShape* body = box(kBodySize);
@@ -353,7 +474,6 @@ struct PeerWalkers {
         peer.broadphase.calculateOverlappingPairs(&peer.dispatcher);
         begins.began = 0;
     }
-    ~PeerWalkers() { gDbvtMargin = 0.05f; }
     size_t Step() {
         const size_t before = begins.began;
         for (size_t i = 0; i < x.size(); ++i) {

@@ -6,7 +6,11 @@ namespace host {
 class BoxCollider final : public Collider {
     HOST_COMPONENT(BoxCollider)
 public:
-    Vec3 size{1.0f};  // local size, scaled by the object
+    Vec3 size{1.0f};  // local size, scaled by the object (see Collider::center on setting it)
+    void SetSize(const Vec3& s) {
+        size = s;
+        ShapeChanged();
+    }
 
     BoxCollider() = default;
     BoxCollider(const BoxCollider&) = default;

@@ -13,6 +13,19 @@ public:
     float radius = 0.5f;
     float height = 2.0f;
     Axis direction = Axis::Y;
+    // See Collider::center on setting these.
+    void SetRadius(float r) {
+        radius = r;
+        ShapeChanged();
+    }
+    void SetHeight(float h) {
+        height = h;
+        ShapeChanged();
+    }
+    void SetDirection(Axis d) {
+        direction = d;
+        ShapeChanged();
+    }
 
     CapsuleCollider() = default;
     CapsuleCollider(const CapsuleCollider&) = default;

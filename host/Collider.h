@@ -25,7 +25,16 @@ class RigidBody;
 class Collider : public Component {
 public:
     bool isTrigger = false;
-    Vec3 center{0.0f};  // local offset of the volume
+    // Local offset of the volume. Its setter, and those of each collider's size, tell the physics at
+    // once, so the very next ray cast sees the new volume; a field written directly is seen by ray
+    // casts only from the next physics step on (contacts always read the volume afresh).
+    Vec3 center{0.0f};
+    void SetCenter(const Vec3& c) {
+        center = c;
+        ShapeChanged();
+    }
+    // Bumped by every shape setter, of any collider: the physics re-reads bounds when it moves.
+    static uint64_t ShapeEpoch() { return shapeEpoch_; }
 
     ~Collider() override;
 
@@ -40,6 +49,7 @@ public:
 
 protected:
     Collider() = default;
+    static void ShapeChanged() { ++shapeEpoch_; }
     Collider(const Collider& other);
 
     void OnSceneEnable() override;
@@ -54,6 +64,7 @@ protected:
 private:
     friend class PhysicsWorld;
     uint32_t serial_ = 0;  // changes each time the collider comes alive; 0 while it is not
+    static inline thread_local uint64_t shapeEpoch_ = 0;
     size_t slot_ = SIZE_MAX;
 };
 

@@ -2,9 +2,31 @@
 
 #include <tweeny/easing.h>
 
+#include <cmath>
+
 namespace host {
 
 namespace {
+// The elastic curves in closed form over the whole of (0, 1): the library's versions snap to their
+// end values from t = 0.999, a visible jump for InElastic. Period 0.3 (0.45 for InOut), a quarter
+// period of phase, as the classic curves.
+constexpr double kTwoPi = 6.283185307179586;
+float ElasticIn(double t) {
+    constexpr double p = 0.3, s = p / 4;
+    const double u = t - 1;
+    return static_cast<float>(-std::exp2(10 * u) * std::sin((u - s) * kTwoPi / p));
+}
+float ElasticOut(double t) {
+    constexpr double p = 0.3, s = p / 4;
+    return static_cast<float>(std::exp2(-10 * t) * std::sin((t - s) * kTwoPi / p) + 1);
+}
+float ElasticInOut(double t) {
+    constexpr double p = 0.3 * 1.5, s = p / 4;
+    const double u = 2 * t - 1;
+    if (u < 0) return static_cast<float>(-0.5 * std::exp2(10 * u) * std::sin((u - s) * kTwoPi / p));
+    return static_cast<float>(0.5 * std::exp2(-10 * u) * std::sin((u - s) * kTwoPi / p) + 1);
+}
+
 template <class Curve>
 float Run(const Curve& curve, float t) {
     return curve.template run<float>(t, 0.0f, 1.0f);
@@ -41,9 +63,9 @@ float ApplyEase(Ease ease, float t) {
         case Ease::InCirc: return Run(E::circularIn, t);
         case Ease::OutCirc: return Run(E::circularOut, t);
         case Ease::InOutCirc: return Run(E::circularInOut, t);
-        case Ease::InElastic: return Run(E::elasticIn, t);
-        case Ease::OutElastic: return Run(E::elasticOut, t);
-        case Ease::InOutElastic: return Run(E::elasticInOut, t);
+        case Ease::InElastic: return ElasticIn(t);
+        case Ease::OutElastic: return ElasticOut(t);
+        case Ease::InOutElastic: return ElasticInOut(t);
         case Ease::InBack: return Run(E::backIn, t);
         case Ease::OutBack: return Run(E::backOut, t);
         case Ease::InOutBack: return Run(E::backInOut, t);

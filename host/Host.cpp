@@ -8,19 +8,36 @@
 namespace host {
 
 namespace {
-thread_local Host* g_current = nullptr;
+// The hosts of this thread in the order they were made, and the one running a frame, a scene load or
+// its own teardown (its handlers see it as current whatever hosts were made after it).
+thread_local std::vector<Host*> g_hosts;
+thread_local Host* g_running = nullptr;
+
+class RunningScope {
+public:
+    explicit RunningScope(Host* host) : saved_(g_running) { g_running = host; }
+    ~RunningScope() { g_running = saved_; }
+    RunningScope(const RunningScope&) = delete;
+    RunningScope& operator=(const RunningScope&) = delete;
+
+private:
+    Host* saved_;
+};
+// A step falls due this little before its exact time, so that frames summing to whole steps up to
+// rounding (three 1/60 s frames against 0.05 s) take the step they reach.
+constexpr double kStepSlack = 1e-9;
 
 }  // namespace
 
 Host::Host() : Host(Settings{}) {}
 
 Host::Host(Settings settings) : settings_(settings), routines_(std::make_unique<RoutineScheduler>(*this)) {
-    previous_ = g_current;
-    g_current = this;
+    g_hosts.push_back(this);
     for (auto& list : live_) list.reserve(256);
 }
 
 Host::~Host() {
+    RunningScope running(this);
     destroying_ = true;
     // Tear down the scene through the normal path so behaviours see OnDeactivate/OnDestroyed.
     for (size_t i = objects_.size(); i-- > 0;) {
@@ -31,14 +48,19 @@ Host::~Host() {
     graveyard_.clear();
     objects_.clear();
     systems_.clear();
-    g_current = previous_;
+    systemsAdded_.clear();
+    std::erase(g_hosts, this);
 }
 
 Host& Host::Current() {
-    if (!g_current) throw std::logic_error("no host is running");
-    return *g_current;
+    Host* h = CurrentOrNull();
+    if (!h) throw std::logic_error("no host is running");
+    return *h;
 }
-Host* Host::CurrentOrNull() { return g_current; }
+Host* Host::CurrentOrNull() {
+    if (g_running) return g_running;
+    return g_hosts.empty() ? nullptr : g_hosts.back();
+}
 
 std::string Host::ExceptionText(std::exception_ptr error) {
     try {
@@ -62,14 +84,14 @@ void Host::ReportException(const Component* where, std::exception_ptr error) {
     const std::string text = where && where->Attached()
                                  ? "Exception in " + TypeName(typeid(*where)) + " on \"" + where->Name() + "\": " + what
                                  : "Exception: " + what;
-    if (g_current) {
-        ++g_current->faults_;
+    if (Host* current = CurrentOrNull()) {
+        ++current->faults_;
         // Keyed by the component itself and the text, so another object meeting the same dead
         // reference is still reported. Bounded: a flood of distinct ones stops being remembered.
         constexpr size_t kRemembered = 4096;
-        if (dead && !g_current->deadReported_.insert(std::to_string(where ? where->InstanceId() : 0) + text).second)
+        if (dead && !current->deadReported_.insert(std::to_string(where ? where->InstanceId() : 0) + text).second)
             return;
-        if (g_current->deadReported_.size() > kRemembered) g_current->deadReported_.clear();
+        if (current->deadReported_.size() > kRemembered) current->deadReported_.clear();
     }
     Log::Error(text);
 }
@@ -108,7 +130,11 @@ SceneObject& Host::NewObject(std::string name, bool isTemplate, Transform* paren
 
 SceneObject& Host::CreateObject(std::string name, Transform* parent) { return NewObject(std::move(name), false, parent); }
 
-SceneObject& Host::CreateTemplate(std::string name) { return NewObject(std::move(name), true, nullptr); }
+SceneObject& Host::CreateTemplate(std::string name) {
+    SceneObject& t = NewObject(std::move(name), true, nullptr);
+    t.sceneTemplate_ = loadingScene_;
+    return t;
+}
 
 void Host::OnComponentAttached(SceneObject& o, Component& c) {
     if (auto* b = dynamic_cast<Behaviour*>(&c)) b->sequence_ = ++nextSequence_;
@@ -128,8 +154,49 @@ void Host::EndBatch() {
         const Transform* p = o->transform_->parent_;
         o->activeInHierarchy_ = o->activeSelf_ && (!p || p->Owner().activeInHierarchy_);
     }
+    const size_t base = syncing_.size();
     for (SceneObject* o : batch)
-        if (o->IsAlive()) Sync(*o);
+        if (o->IsAlive()) syncing_.push_back(o);
+    SyncInOrder(base);
+}
+
+void Host::SyncInOrder(size_t base) {
+    // Works on syncing_[base, end) by index: handlers may switch other objects on or off, which
+    // pushes their own part above this one and cuts back to it.
+    const size_t end = syncing_.size();
+    // Engine components first, so every collider, renderer and canvas is in place when the first
+    // behaviour wakes.
+    for (size_t i = base; i < end; ++i) {
+        SceneObject& o = *syncing_[i];
+        for (size_t k = 0; k < o.components_.size() && o.IsAlive(); ++k) {
+            Component& c = *o.components_[k];
+            if (!dynamic_cast<Behaviour*>(&c)) SyncComponent(o, c);
+        }
+    }
+    // Then the behaviours in execution order, ties in creation order.
+    const size_t from = syncOrder_.size();
+    for (size_t i = base; i < end; ++i) {
+        const SceneObject& o = *syncing_[i];
+        if (!o.IsAlive()) continue;
+        for (auto& c : o.components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) syncOrder_.push_back({b->ExecutionOrder(), b->sequence_, b});
+    }
+    std::sort(syncOrder_.begin() + static_cast<ptrdiff_t>(from), syncOrder_.end(),
+              [](const Ordered& x, const Ordered& y) { return x.order != y.order ? x.order < y.order : x.sequence < y.sequence; });
+    const size_t to = syncOrder_.size();
+    for (size_t k = from; k < to; ++k) {
+        Behaviour& b = *syncOrder_[k].behaviour;
+        SyncComponent(b.Owner(), b);
+    }
+    syncOrder_.resize(from);
+    // Last, the routines of every object now off end (none of them resumes).
+    for (size_t i = base; i < end; ++i) {
+        SceneObject& o = *syncing_[i];
+        if (!o.IsAlive() || o.activeInHierarchy_) continue;
+        for (auto& c : o.components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines_->StopAll(*b);
+    }
+    syncing_.resize(base);
 }
 
 void Host::SyncComponent(SceneObject& o, Component& c) {
@@ -151,26 +218,24 @@ void Host::SyncComponent(SceneObject& o, Component& c) {
     }
 }
 
-void Host::Sync(SceneObject& o) {
-    // Index loop: handlers may add components to their own object.
-    for (size_t i = 0; i < o.components_.size() && o.IsAlive(); ++i) SyncComponent(o, *o.components_[i]);
-    if (o.IsAlive() && !o.activeInHierarchy_)
-        for (auto& c : o.components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines_->StopAll(*b);
+void Host::RefreshSubtree(SceneObject& o) {
+    const size_t base = syncing_.size();
+    CollectChanged(o);
+    SyncInOrder(base);
 }
 
-void Host::RefreshSubtree(SceneObject& o) {
+void Host::CollectChanged(SceneObject& o) {
+    // No handler runs here, so the children can be walked in place.
     if (!o.IsAlive()) return;
     const Transform* p = o.transform_->parent_;
-    const bool now = !o.template_ && o.activeSelf_ && (!p || p->Owner().activeInHierarchy_);
+    // A dying object stays off whatever its parent does: switched back on by a handler of its own
+    // destruction (the parent activated there), it would rejoin the live lists after its memory goes.
+    const bool now = !o.template_ && !o.dying_ && o.activeSelf_ && (!p || p->Owner().activeInHierarchy_);
     const bool changed = now != o.activeInHierarchy_;
     o.activeInHierarchy_ = now;
-    if (changed && !o.pendingWake_) Sync(o);
-    if (!o.IsAlive()) return;
-    // Copy: a handler may re-parent children.
-    ChildSnapshot children(*this, *o.transform_);
-    for (Transform* c : children.Children())
-        if (c->IsAlive() && c->parent_ == o.transform_) RefreshSubtree(c->Owner());
+    if (changed && !o.pendingWake_) syncing_.push_back(&o);
+    for (Transform* c : o.transform_->children_)
+        if (c->IsAlive() && c->parent_ == o.transform_) CollectChanged(c->Owner());
 }
 
 Host::ChildSnapshot::ChildSnapshot(Host& host, const Transform& node)
@@ -219,7 +284,13 @@ SceneObject& Host::Instantiate(const SceneObject& original, Transform* parent) {
     BeginBatch();
     std::vector<std::pair<const Object*, Object*>> map;
     std::vector<Component*> copies;
-    SceneObject& root = CloneTree(original, parent, map, copies);
+    // Attached only once the tree is copied: the parent may lie inside the original (a clone placed
+    // under the original itself or one of its children), whose child lists the copy walks.
+    SceneObject& root = CloneTree(original, nullptr, map, copies);
+    if (parent) {
+        root.transform_->parent_ = parent;
+        parent->children_.push_back(root.transform_);
+    }
     if (!parent && original.transform_->parent_ && !original.template_) {
         // Cloning a child of the scene: keep its world pose.
         root.transform_->localPosition_ = original.transform_->Position();
@@ -257,31 +328,60 @@ void Host::Destroy(SceneObject& object) {
 }
 
 void Host::DestroyAtEndOfFrame(SceneObject& object) {
-    if (object.IsAlive()) endOfFrameDestroy_.push_back(&object);
+    if (object.IsAlive() && !object.dying_) endOfFrameDestroy_.push_back(&object);
 }
 
 void Host::DestroyNow(SceneObject& o) {
-    if (!o.IsAlive()) return;
+    // A destroy under way is not started again, so handlers that destroy their own object or each
+    // other from OnDestroyed run once and end.
+    if (!o.IsAlive() || o.dying_) return;
+    o.dying_ = true;
     // Deactivate the subtree first (OnDeactivate, routines end), as if it were switched off.
     if (o.activeInHierarchy_) {
         o.activeSelf_ = false;
         RefreshSubtree(o);
-        if (!o.IsAlive()) return;
     }
-    std::vector<Transform*> children = o.transform_->children_;
-    for (Transform* c : children)
-        if (c->IsAlive()) DestroyNow(c->Owner());
-    for (auto& c : o.components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+    // A component can still be live here: a handler of the walk that deactivated this object (its
+    // parent's destroy, say) destroyed it before the walk reached that component. It leaves its
+    // systems now, or they would keep it past the free.
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (!c.live_) continue;
+        c.live_ = false;
+        Guard(&c, [&] { c.OnSceneDisable(); });
+    }
+    // Children go first, in order; one whose destroy is already under way (it asked for this one)
+    // finishes on its own. Looked up afresh each time, and again after the handlers below: a handler
+    // may add or re-parent children, and none may outlive its parent.
+    auto destroyChildren = [&] {
+        for (;;) {
+            Transform* next = nullptr;
+            for (Transform* c : o.transform_->children_)
+                if (c->IsAlive() && !c->Owner().dying_) {
+                    next = c;
+                    break;
+                }
+            if (!next) return;
+            DestroyNow(next->Owner());
+        }
+    };
+    destroyChildren();
+    // Index loop: a handler may add components to its own object.
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
             routines_->StopAll(*b);
             if (b->woken_) Guard(b, [&] { b->OnDestroyed(); });
         }
-        Guard(c.get(), [&] { c->OnComponentDestroyed(); });
+        Guard(c, [&] { c->OnComponentDestroyed(); });
     }
-    if (!o.IsAlive()) return;
+    destroyChildren();
     for (auto& c : o.components_)
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-            if (b->startQueued_) std::replace(pendingStart_.begin(), pendingStart_.end(), b, (Behaviour*)nullptr);
+            if (b->startQueued_) {
+                std::replace(pendingStart_.begin(), pendingStart_.end(), b, (Behaviour*)nullptr);
+                std::replace(starting_.begin(), starting_.end(), b, (Behaviour*)nullptr);
+            }
         }
     if (Transform* p = o.transform_->parent_) {
         std::erase(p->children_, o.transform_);
@@ -293,7 +393,7 @@ void Host::DestroyNow(SceneObject& o) {
 }
 
 void Host::KeepAcrossSceneLoads(SceneObject& object) {
-    if (!object.IsAlive() || object.template_) return;
+    if (!object.IsAlive()) return;
     object.GetTransform().Root().Owner().survives_ = true;
 }
 
@@ -328,25 +428,33 @@ void Host::FreeDestroyed() {
 // --- scenes -------------------------------------------------------------------------------------
 
 void Host::UnloadScene() {
+    RunningScope running(this);
     std::vector<SceneObject*> roots;
     for (auto& o : objects_)
-        if (o->IsAlive() && !o->template_ && !o->transform_->parent_ && !o->survives_) roots.push_back(o.get());
+        if (o->IsAlive() && (!o->template_ || o->sceneTemplate_) && !o->transform_->parent_ && !o->survives_)
+            roots.push_back(o.get());
     for (SceneObject* r : roots) DestroyNow(*r);
-    for (auto& s : systems_) s.system->OnSceneUnloaded();
+    WalkSystems([](System& s) { s.OnSceneUnloaded(); });
     sceneName_.clear();
 }
 
 void Host::LoadScene(std::string name, const std::function<void(Host&)>& build) {
+    RunningScope running(this);
     UnloadScene();
     sceneName_ = std::move(name);
+    // Templates made from here to the end of the wakes belong to the scene.
+    const bool outer = !loadingScene_;
+    loadingScene_ = true;
     BeginBatch();
     try {
         build(*this);
     } catch (...) {
         EndBatch();
+        if (outer) loadingScene_ = false;
         throw;
     }
     EndBatch();
+    if (outer) loadingScene_ = false;
 }
 
 // --- live behaviours ----------------------------------------------------------------------------
@@ -420,17 +528,25 @@ void Host::MergeLive() {
 }
 
 void Host::FlushStarts() {
-    // New behaviours may become live inside OnStart; they start in this same pass.
-    for (size_t i = 0; i < pendingStart_.size(); ++i) {
-        Behaviour* b = pendingStart_[i];
-        if (!b) continue;
-        b->startQueued_ = false;
-        pendingStart_[i] = nullptr;
-        if (!b->IsAlive() || !b->live_ || b->started_) continue;
-        b->started_ = true;
-        Guard(b, [&] { b->OnStart(); });
+    // In execution order, ties in creation order. Behaviours that become live inside OnStart start
+    // in this same pass, in a round of their own after the current one.
+    while (!pendingStart_.empty()) {
+        starting_.swap(pendingStart_);
+        std::erase(starting_, nullptr);
+        std::sort(starting_.begin(), starting_.end(), [](const Behaviour* x, const Behaviour* y) {
+            return x->order_ != y->order_ ? x->order_ < y->order_ : x->sequence_ < y->sequence_;
+        });
+        for (size_t i = 0; i < starting_.size(); ++i) {
+            Behaviour* b = starting_[i];
+            if (!b) continue;  // destroyed by an earlier OnStart
+            b->startQueued_ = false;
+            starting_[i] = nullptr;
+            if (!b->IsAlive() || !b->live_ || b->started_) continue;
+            b->started_ = true;
+            Guard(b, [&] { b->OnStart(); });
+        }
+        starting_.clear();
     }
-    pendingStart_.clear();
 }
 
 void Host::CallPhase(Phase p) {
@@ -455,17 +571,36 @@ void Host::CallPhase(Phase p) {
     if (iterating_ == 0) MergeLive();
 }
 
+System* Host::LookUpSystem(std::type_index type) const {
+    for (auto& e : systems_)
+        if (e.type == type) return e.system.get();
+    for (auto& e : systemsAdded_)
+        if (e.type == type) return e.system.get();
+    return nullptr;
+}
+
 void Host::AddSystem(std::type_index type, std::unique_ptr<System> s) {
+    if (walkingSystems_ > 0) {
+        systemsAdded_.push_back(SystemEntry{type, std::move(s)});
+        return;
+    }
     const int order = s->Order();
     auto it = std::find_if(systems_.begin(), systems_.end(),
                            [&](const SystemEntry& e) { return e.system->Order() > order; });
     systems_.insert(it, SystemEntry{type, std::move(s)});
 }
 
+void Host::MergeSystems() {
+    std::vector<SystemEntry> added;
+    added.swap(systemsAdded_);
+    for (SystemEntry& e : added) AddSystem(e.type, std::move(e.system));
+}
+
 // --- the frame ----------------------------------------------------------------------------------
 
 void Host::RunFrame(float dt) {
     if (inFrame_) return;  // no re-entry
+    RunningScope running(this);
     if (!std::isfinite(dt) || dt < 0) dt = 0;
     inFrame_ = true;
     struct EndOfFrame {
@@ -475,28 +610,35 @@ void Host::RunFrame(float dt) {
     ++frame_;
     unscaledDelta_ = dt;
     unscaledTime_ += dt;
-    delta_ = dt * timeScale_;
-    time_ += delta_;
 
+    // Each system's step is guarded on its own, and systems added meanwhile join from the next step.
     const auto systems = [&](const char* step, auto call) {
-        for (size_t i = 0; i < systems_.size(); ++i) {
-            System& s = *systems_[i].system;
-            GuardStep(step, &s, [&] { call(s); });
-        }
+        WalkSystems([&](System& s) { GuardStep(step, &s, [&] { call(s); }); });
     };
+    // One game clock. The physics steps sit on it at whole steps after the last one taken; a frame
+    // that would need more steps than allowed is cut short to the steps it takes, so game time,
+    // bodies and waits never part (the game slows down rather than spiralling).
+    const double fixed = settings_.fixedDeltaTime;
+    const double frameStart = time_;
+    const double stepsFrom = physicsTime_;
+    double target = frameStart + static_cast<double>(dt) * timeScale_;
+    int steps = 0;
+    if (fixed > 0) {
+        steps = static_cast<int>(std::floor((target - stepsFrom + kStepSlack) / fixed));
+        const int allowed = std::max(1, settings_.maxPhysicsSteps);
+        if (steps > allowed) {
+            steps = allowed;
+            target = stepsFrom + steps * fixed;
+        }
+    }
+    time_ = target;
+    delta_ = static_cast<float>(time_ - frameStart);
+
     systems("the frame start", [](System& s) { s.BeginFrame(); });
     FlushStarts();
 
-    accumulator_ += delta_;
-    const double fixed = settings_.fixedDeltaTime;
-    int steps = 0;
-    while (fixed > 0 && accumulator_ + 1e-9 >= fixed) {
-        accumulator_ -= fixed;
-        if (++steps > settings_.maxPhysicsSteps) {
-            accumulator_ = 0;  // too far behind: drop the backlog rather than spiral
-            break;
-        }
-        physicsTime_ += fixed;
+    for (int k = 1; k <= steps; ++k) {
+        physicsTime_ = stepsFrom + k * fixed;
         inPhysics_ = true;
         FlushStarts();
         CallPhase(Phase::PhysicsStep);

@@ -4,9 +4,9 @@
 // One frame, Host::RunFrame(dt), with dt injected by the caller (tests and replays are deterministic):
 //  1. Systems' BeginFrame: the pointer's pressed/released flags are latched, finger events raised.
 //  2. OnStart of behaviours that have become live and not started yet.
-//  3. Zero or more physics steps at the fixed rate (default 50 Hz), catching up scaled game time
-//     (at most maxPhysicsSteps a frame): starts, OnPhysicsStep, then the systems' step (bodies move,
-//     contact-begin handlers run for the overlaps that began).
+//  3. Zero or more physics steps at the fixed rate (default 50 Hz), catching up scaled game time:
+//     starts, OnPhysicsStep, then the systems' step (bodies move, contact-begin handlers run for the
+//     overlaps that began).
 //  4. Starts again, then OnUpdate (execution order, then creation order).
 //  5. Routines waiting a frame or seconds resume.
 //  6. Systems' AfterRoutines: tweens and animation controllers advance.
@@ -16,15 +16,33 @@
 // 10. Objects scheduled for destruction at the end of the frame are destroyed, and the memory of
 //     everything destroyed is freed.
 //
+// Time: there is one game clock. A frame advances it by dt times the time scale, and the physics
+// steps sit on it at whole fixed steps: Time() inside a step (and its contact handlers) is that
+// step's moment, never ahead of the frame's time and less than one step behind it. A frame that
+// would need more than maxPhysicsSteps steps takes that many and game time advances only as far as
+// they reach (DeltaTime() says by how much), so bodies, waits and handlers never drift apart; the
+// game slows down instead of falling into ever longer frames. Waits begun anywhere count on this
+// clock.
+//
 // Creation, activation and destruction during a frame:
 // - An object created outside a batch is woken at once (each component added is woken as it is added);
 //   inside a batch (scene loading, cloning, BeginBatch/EndBatch) the whole batch is woken when it
 //   ends, in creation order, so every object of a scene or a clone exists when the first one wakes.
+// - Waking (batch end, first activation) and the start points take behaviours in execution order,
+//   ties in creation order, as the per-frame phases do; engine components (colliders, renderers,
+//   canvases) come alive before any behaviour of the same batch or subtree wakes.
 // - A behaviour that becomes live during a phase is not called by that phase; its OnStart runs at the
 //   next start point (2, before each physics step, or 4) and it joins the following phases.
+// - A system made while the host calls its systems at one point of the frame (the first canvas made
+//   in a contact handler) is usable at once and called from the next point on.
+// - Deactivation or destruction ends the object's routines and resumes none of them.
 // - Destroy() acts now: the objects are deactivated (routines end, OnDeactivate), OnDestroyed runs,
 //   every Ref to them turns null, and the memory is freed at step 10, so no handler runs on freed
 //   memory. DestroyAtEndOfFrame() does all of this at step 10.
+// - Destroying an object whose destroy is already under way (from its own OnDestroyed, or two
+//   objects destroying each other there) does nothing, so each OnDestroyed runs exactly once; such
+//   an object cannot be switched on again (neither itself nor by switching on a parent), and
+//   children added to it by its handlers go with it.
 #include <deque>
 #include <unordered_set>
 #include <functional>
@@ -46,7 +64,9 @@ class Host {
 public:
     struct Settings {
         float fixedDeltaTime = 0.02f;
-        int maxPhysicsSteps = 8;
+        // Steps one frame may take (at least 1): half a second of game time at the default rate,
+        // so the front-end's longest frames (0.1 s at double speed) are never held back.
+        int maxPhysicsSteps = 25;
     };
     Host();
     explicit Host(Settings settings);
@@ -54,13 +74,18 @@ public:
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
-    // The host of this thread (the most recently constructed one that is still alive).
+    // The host of this thread: the one running a frame, loading or unloading a scene or tearing down
+    // when one is; otherwise the most recently constructed one still alive, whatever order hosts end
+    // in. Current() throws when there is none.
     static Host& Current();
     static Host* CurrentOrNull();
 
     // --- objects -------------------------------------------------------------------------------
     SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
     // A template: never woken, never found by lookups, only cloned. Children made under it are too.
+    // One made while a scene loads (its build and the wakes that end it) belongs to the scene and is
+    // destroyed when the scene unloads, unless kept across scene loads; any other lives as long as
+    // the host.
     SceneObject& CreateTemplate(std::string name);
     SceneObject& Instantiate(const SceneObject& original, Transform* parent = nullptr);
     SceneObject& Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
@@ -117,10 +142,11 @@ public:
     // --- services ------------------------------------------------------------------------------
     Resources& GetResources() { return resources_; }
     RoutineScheduler& Routines() { return *routines_; }
+    // A system made while the host is calling its systems at some point of the frame is usable at
+    // once and is called from the next point on (never twice, nor out of turn, in the current one).
     template <class S>
     S& GetSystem() {
-        for (auto& e : systems_)
-            if (e.type == std::type_index(typeid(S))) return static_cast<S&>(*e.system);
+        if (System* s = LookUpSystem(std::type_index(typeid(S)))) return static_cast<S&>(*s);
         auto s = std::make_unique<S>(*this);
         S& ref = *s;
         AddSystem(std::type_index(typeid(S)), std::move(s));
@@ -128,9 +154,7 @@ public:
     }
     template <class S>
     S* FindSystem() const {
-        for (auto& e : systems_)
-            if (e.type == std::type_index(typeid(S))) return static_cast<S*>(e.system.get());
-        return nullptr;
+        return static_cast<S*>(LookUpSystem(std::type_index(typeid(S))));
     }
 
     // Runs fn and logs anything it throws with the component's object name. Returns false on a throw.
@@ -184,10 +208,20 @@ private:
     };
 
     SceneObject& NewObject(std::string name, bool isTemplate, Transform* parent);
+    System* LookUpSystem(std::type_index type) const;
     void AddSystem(std::type_index type, std::unique_ptr<System> s);
+    // Calls fn on each system in order; systems added meanwhile wait in systemsAdded_ until it ends.
+    template <class F>
+    void WalkSystems(F&& fn) {
+        ++walkingSystems_;
+        for (SystemEntry& e : systems_) fn(*e.system);
+        if (--walkingSystems_ == 0 && !systemsAdded_.empty()) MergeSystems();
+    }
+    void MergeSystems();
     void OnComponentAttached(SceneObject& o, Component& c);
     void RefreshSubtree(SceneObject& o);
-    void Sync(SceneObject& o);
+    void CollectChanged(SceneObject& o);
+    void SyncInOrder(size_t base);
     void SyncComponent(SceneObject& o, Component& c);
     void DestroyNow(SceneObject& o);
     void AddLive(Behaviour& b);
@@ -201,7 +235,6 @@ private:
                            std::vector<Component*>& copies);
 
     Settings settings_;
-    Host* previous_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<std::unique_ptr<SceneObject>> graveyard_;
     size_t destroyedSinceFree_ = 0;  // objects killed since memory was last freed
@@ -211,22 +244,33 @@ private:
     Resources resources_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::vector<SystemEntry> systems_;
+    std::vector<SystemEntry> systemsAdded_;
+    int walkingSystems_ = 0;
 
     // One sorted list per phase, holding only the behaviours whose class handles that phase.
     std::vector<Behaviour*> live_[3];
     std::vector<Behaviour*> liveAdded_, liveMerging_;
     bool liveHoles_ = false;
     int iterating_ = 0;
-    std::vector<Behaviour*> pendingStart_;
+    std::vector<Behaviour*> pendingStart_, starting_;
+    // Objects whose components are being brought in line with their active state, and their
+    // behaviours sorted for it: stacks, a nested switch works above the part of the one it is in.
+    struct Ordered {
+        int order;
+        uint64_t sequence;
+        Behaviour* behaviour;
+    };
+    std::vector<SceneObject*> syncing_;
+    std::vector<Ordered> syncOrder_;
     uint64_t nextSequence_ = 0;
 
     std::string sceneName_;
     std::function<void()> render_;
-    double time_ = 0, unscaledTime_ = 0, physicsTime_ = 0;
-    double accumulator_ = 0;
+    double time_ = 0, unscaledTime_ = 0;
+    double physicsTime_ = 0;  // the game time of the last physics step taken
     float delta_ = 0, unscaledDelta_ = 0, timeScale_ = 1;
     int64_t frame_ = 0;
-    bool inFrame_ = false, inPhysics_ = false, destroying_ = false;
+    bool inFrame_ = false, inPhysics_ = false, destroying_ = false, loadingScene_ = false;
     uint64_t faults_ = 0;
     std::unordered_set<std::string> deadReported_;
     std::deque<std::vector<Transform*>> childScratch_;  // a deque: buffers stay put as it grows

@@ -1,5 +1,7 @@
 #include "host/Json.h"
 
+#include "host/JsonSchema.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -18,15 +20,13 @@ std::optional<JsonValue> Json::Parse(std::string_view text, std::string* error) 
 }
 
 std::optional<JsonValue> Json::ReadFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = path + ": cannot be opened";
+    std::string text, readError;
+    if (!ReadTextFile(path, text, readError)) {
+        if (error) *error = readError;
         return std::nullopt;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
     std::string inner;
-    auto j = Parse(ss.str(), &inner);
+    auto j = Parse(text, &inner);
     if (!j && error) *error = path + ": " + inner;
     return j;
 }

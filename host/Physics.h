@@ -14,7 +14,10 @@ public:
 
     // Hits of live colliders on the layers of layerMask within maxDistance, nearest first, into the
     // caller's buffer (the nearest buffer.size() when there are more). Nothing is allocated. A ray
-    // that starts inside a collider does not hit it. Returns the number of hits written.
+    // that starts inside a collider does not hit it. Returns the number of hits written. Colliders
+    // moved, switched on or off, or reshaped through their setters (SetCenter, SetSize, SetRadius...)
+    // are seen at once; a size or centre written straight into the field only from the next physics
+    // step on.
     static int Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, std::span<RaycastHit> buffer,
                        bool hitTriggers = true);
     // The nearest hit only.

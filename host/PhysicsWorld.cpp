@@ -541,7 +541,14 @@ int PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
     if (buffer.empty() || !(maxDistance > 0)) return 0;
     const float len = glm::length(ray.direction);
     if (!(len > 0) || !std::isfinite(len)) return 0;
-    if (rayEpoch_ != Transform::PoseEpoch() || raySetVersion_ != setVersion_ || rayBoundsChanged_) RefreshRayGrid();
+    if (rayShapeEpoch_ != Collider::ShapeEpoch()) {
+        // A shape setter ran somewhere: read every collider's bounds again.
+        for (Cached& c : cached_) c.valid = false;
+        rayShapeEpoch_ = Collider::ShapeEpoch();
+        RefreshRayGrid();
+    } else if (rayEpoch_ != Transform::PoseEpoch() || raySetVersion_ != setVersion_ || rayBoundsChanged_) {
+        RefreshRayGrid();
+    }
     const Vec3 dir = ray.direction / len;
     const size_t cap = buffer.size();
     size_t count = 0;

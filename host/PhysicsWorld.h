@@ -16,9 +16,10 @@
 // Ray casts walk a dense grid of the colliders' bounds cell by cell along the ray, nearest cell
 // first, and stop once the buffer is full of hits nearer than the next cell. The grid is rebuilt
 // lazily: when colliders come or go or change layer, and when any transform has moved since (only
-// the colliders whose own pose changed get new bounds). The contact pass refreshes every collider's
-// bounds, so a size or centre edited in place on a live collider is seen by ray casts from the next
-// physics step on, or at once after SyncColliders().
+// the colliders whose own pose changed get new bounds), and when a collider's shape setter ran (every
+// collider's bounds are read again then). The contact pass refreshes every collider's bounds, so a
+// size or centre written straight into the field is seen by ray casts from the next physics step
+// on, or at once after SyncColliders().
 //
 #include <cstddef>
 #include <cstdint>
@@ -166,6 +167,7 @@ private:
     mutable uint64_t raySetVersion_ = 0;
     mutable uint64_t rayEpoch_ = ~0ull;
     mutable bool rayBoundsChanged_ = true;
+    mutable uint64_t rayShapeEpoch_ = 0;  // Collider::ShapeEpoch() when bounds were last read
     mutable std::vector<RayEntry> rayEntries_;
     mutable std::vector<uint32_t> rayLarge_;
     mutable std::vector<uint32_t> rayCellStart_;

@@ -8,7 +8,11 @@ namespace host {
 class PlaneCollider final : public Collider {
     HOST_COMPONENT(PlaneCollider)
 public:
-    Vec2 size{10.0f, 10.0f};  // local x and z extents, scaled by the object
+    Vec2 size{10.0f, 10.0f};  // local x and z extents, scaled by the object (see Collider::center)
+    void SetSize(const Vec2& s) {
+        size = s;
+        ShapeChanged();
+    }
 
     PlaneCollider() = default;
     PlaneCollider(const PlaneCollider&) = default;

@@ -38,10 +38,12 @@ void Random::InitState(uint64_t seed) { Gen().Seed(seed); }
 uint64_t Random::NextBits() { return Gen().Next(); }
 
 int32_t Random::Range(int32_t low, int32_t high) {
+    // Drawn before the bound check: every call advances the sequence once, empty range or not, so
+    // seeded runs stay in step whatever the ranges were.
+    const uint64_t r = Gen().Next() >> 32;
     if (high <= low) return low;
     const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(high) - low);
     // Multiply-shift mapping: unbiased enough for game use and identical everywhere.
-    const uint64_t r = Gen().Next() >> 32;
     return static_cast<int32_t>(low + static_cast<int64_t>((r * span) >> 32));
 }
 

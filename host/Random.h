@@ -8,7 +8,8 @@ namespace host {
 class Random {
 public:
     static void InitState(uint64_t seed);
-    // Integer in [low, high); returns low when high <= low.
+    // Integer in [low, high); returns low when high <= low. Every call is one draw of the sequence,
+    // an empty range included.
     static int32_t Range(int32_t low, int32_t high);
     // Float in [low, high].
     static float Range(float low, float high);

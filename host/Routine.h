@@ -11,9 +11,11 @@
 //   scaled game time have passed since the wait began. WaitForSecondsRealtime counts unscaled time.
 // - NextFrame{}: in the next frame, after the per-frame handlers.
 // - EndOfFrame{}: at the end of this frame, after rendering (or the next one when already there).
-// - co_await handle (a RoutineHandle): when that routine ends, however it ends.
+// - co_await handle (a RoutineHandle): when that routine ends, however it ends. Several waiters of
+//   one routine go on in the order they began waiting; a waiter that is stopped first simply leaves.
 // A routine belongs to the behaviour that started it and ends when that behaviour's object is
-// deactivated or destroyed, or when it is stopped. Waits allocate nothing: the scheduler keeps its
+// deactivated or destroyed, or when it is stopped. Ending an object's routines resumes none of them,
+// not even one that waits on another of the same object (it ends with it). Waits allocate nothing: the scheduler keeps its
 // waiting lists in reused storage. An exception escaping a routine ends it and is logged with the
 // owner's object name.
 #include <coroutine>

@@ -97,14 +97,19 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopAll(Behaviour& owner) {
-    uint32_t slot = owner.firstRoutine_;
-    while (slot) {
-        const uint32_t next = entries_[slot].nextOfOwner;
-        if (entries_[slot].running)
-            entries_[slot].stopRequested = true;
-        else
-            Finish(slot);
-        slot = next;
+    // Mark them all first: ending one must not resume another of them that waits on it, even for a
+    // moment (an outer routine awaiting its own inner one would run on an object being switched off).
+    for (uint32_t slot = owner.firstRoutine_; slot; slot = entries_[slot].nextOfOwner) entries_[slot].ending = true;
+    // Then end them from the head each time: ending one may end others, or resume routines elsewhere
+    // that start or stop routines of this owner, so a saved next link could be stale.
+    for (;;) {
+        uint32_t slot = owner.firstRoutine_;
+        while (slot && (!entries_[slot].ending || entries_[slot].running)) {
+            if (entries_[slot].ending) entries_[slot].stopRequested = true;  // ends as soon as it suspends
+            slot = entries_[slot].nextOfOwner;
+        }
+        if (!slot) return;
+        Finish(slot);
     }
 }
 
@@ -126,8 +131,14 @@ void RoutineScheduler::Suspend(Routine::Handle h, detail::WaitKind kind, double 
                 break;
             }
             Entry& t = entries_[target.slot];
-            e.nextWaiter = t.firstWaiter;
-            t.firstWaiter = slot;
+            e.waitTarget = target.slot;
+            e.prevWaiter = t.lastWaiter;
+            e.nextWaiter = 0;
+            if (t.lastWaiter)
+                entries_[t.lastWaiter].nextWaiter = slot;
+            else
+                t.firstWaiter = slot;
+            t.lastWaiter = slot;
             break;
         }
         case detail::WaitKind::None: break;
@@ -162,6 +173,26 @@ void RoutineScheduler::Resume(uint32_t slot) {
     }
 }
 
+void RoutineScheduler::LeaveTarget(Entry& e) {
+    if (!e.waitTarget) return;
+    Entry& t = entries_[e.waitTarget];
+    if (e.prevWaiter)
+        entries_[e.prevWaiter].nextWaiter = e.nextWaiter;
+    else
+        t.firstWaiter = e.nextWaiter;
+    if (e.nextWaiter)
+        entries_[e.nextWaiter].prevWaiter = e.prevWaiter;
+    else
+        t.lastWaiter = e.prevWaiter;
+    e.waitTarget = e.prevWaiter = e.nextWaiter = 0;
+}
+
+bool RoutineScheduler::MayResume(const Entry& e) const {
+    // Deactivation ends routines rather than resuming them; one whose object is already off (another
+    // behaviour of it is being stopped first) or that is itself being ended is ended too.
+    return !e.ending && e.owner && e.owner->IsAlive() && e.owner->Attached() && e.owner->Owner().ActiveInHierarchy();
+}
+
 void RoutineScheduler::Finish(uint32_t slot) {
     Entry& e = entries_[slot];
     if (!e.handle) return;
@@ -174,24 +205,31 @@ void RoutineScheduler::Finish(uint32_t slot) {
             owner->firstRoutine_ = e.nextOfOwner;
         if (e.nextOfOwner) entries_[e.nextOfOwner].prevOfOwner = e.prevOfOwner;
     }
-    uint32_t waiter = e.firstWaiter;
+    LeaveTarget(e);
+    // Routines waiting for this one go on now, in the order they began waiting. The list is copied
+    // (with serials: a resumed waiter may stop a later one, whose slot may then be reused) onto a
+    // shared stack, where nested finishes push above this one's part and cut back to it, so that
+    // steady play does not allocate.
+    const size_t base = waiterStack_.size();
+    for (uint32_t waiter = e.firstWaiter; waiter;) {
+        Entry& w = entries_[waiter];
+        waiterStack_.push_back({waiter, w.serial});
+        const uint32_t next = w.nextWaiter;
+        w.waitTarget = w.prevWaiter = w.nextWaiter = 0;
+        waiter = next;
+    }
     e = Entry{};
-    e.serial = 0;
     free_.push_back(slot);
     --running_;
     h.destroy();
-    // Routines waiting for this one go on now, in the order they began waiting. The list is copied
-    // first because a resumed waiter may stop a later one; the copy lives on a shared stack (nested
-    // finishes push above this one's part and cut back to it) so that steady play does not allocate.
-    const size_t base = waiterStack_.size();
-    for (; waiter; waiter = entries_[waiter].nextWaiter) waiterStack_.push_back(waiter);
-    for (size_t i = waiterStack_.size(); i > base; --i) {
-        const uint32_t slotOfWaiter = waiterStack_[i - 1];
-        Entry& w = entries_[slotOfWaiter];
-        if (w.handle && w.wait == detail::WaitKind::Routine) {
-            w.nextWaiter = 0;
-            Resume(slotOfWaiter);
-        }
+    for (size_t i = base; i < waiterStack_.size(); ++i) {
+        const Waiting waiter = waiterStack_[i];
+        const Entry& w = entries_[waiter.slot];
+        if (w.serial != waiter.serial || !w.handle || w.wait != detail::WaitKind::Routine) continue;
+        if (MayResume(w))
+            Resume(waiter.slot);
+        else
+            Finish(waiter.slot);
     }
     waiterStack_.resize(base);
 }

@@ -37,11 +37,15 @@ private:
         Behaviour* owner = nullptr;
         uint32_t serial = 0;
         uint32_t prevOfOwner = 0, nextOfOwner = 0;
-        uint32_t firstWaiter = 0, nextWaiter = 0;
+        // The routines waiting on this one, oldest first, and this one's place in its target's list.
+        // Doubly linked so a waiter that is stopped leaves the list at once and its slot can be reused.
+        uint32_t firstWaiter = 0, lastWaiter = 0;
+        uint32_t waitTarget = 0, prevWaiter = 0, nextWaiter = 0;
         int64_t waitFrame = 0;
         detail::WaitKind wait = detail::WaitKind::None;
         bool running = false;
         bool stopRequested = false;
+        bool ending = false;  // among the routines StopAll is ending: never resumed again
     };
     struct Timed {
         double due;
@@ -57,6 +61,8 @@ private:
 
     void Resume(uint32_t slot);
     void Finish(uint32_t slot);
+    void LeaveTarget(Entry& e);
+    bool MayResume(const Entry& e) const;
     void PushTimed(std::vector<Timed>& heap, double due, uint32_t slot);
     void DrainTimed(std::vector<Timed>& heap, double now, int64_t frame);
     bool Current(const Waiting& w, detail::WaitKind kind) const;
@@ -67,7 +73,7 @@ private:
     std::vector<Waiting> frameList_, frameSwap_;
     std::vector<Waiting> endList_, endSwap_;
     std::vector<Timed> timed_, realTimed_;
-    std::vector<uint32_t> waiterStack_;  // see Finish
+    std::vector<Waiting> waiterStack_;  // see Finish
     uint64_t timedOrder_ = 0;
     uint32_t nextSerial_ = 0;
     size_t running_ = 0;

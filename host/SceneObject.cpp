@@ -33,7 +33,7 @@ void SceneObject::SetLayer(int32_t layer) {
 bool SceneObject::SurvivesSceneLoad() const { return transform_->Root().Owner().survives_; }
 
 void SceneObject::SetActive(bool active) {
-    if (activeSelf_ == active || !IsAlive()) return;
+    if (activeSelf_ == active || !IsAlive() || dying_) return;  // no waking what is being destroyed
     activeSelf_ = active;
     host_->RefreshSubtree(*this);
 }

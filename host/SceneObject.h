@@ -108,7 +108,9 @@ private:
     bool activeInHierarchy_ = false;
     bool template_ = false;
     bool survives_ = false;
+    bool sceneTemplate_ = false;  // a template made by the scene load, which goes when it unloads
     bool pendingWake_ = false;  // created inside a batch that has not ended yet
+    bool dying_ = false;        // its destroy is under way
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -120,13 +120,24 @@ bool BoxCapsule(const Shape& box, const Shape& cap) {
 }
 
 bool RaySphere(const Vec3& o, const Vec3& n, const Vec3& c, float r, float& t) {
-    const Vec3 m = o - c;
-    const float b = glm::dot(m, n);
-    const float cc = glm::dot(m, m) - r * r;
+    // Worked in double: near tangency the answer hangs on the small offset of the centre off the
+    // line, which single precision loses to rounding when the sphere is far away.
+    // The direction is renormalised too: a float unit vector is off by some 1e-7, which far away
+    // matters as much.
+    const glm::dvec3 m = glm::dvec3(o) - glm::dvec3(c), dir = glm::normalize(glm::dvec3(n));
+    const double rr = static_cast<double>(r) * r;
+    const double b = glm::dot(m, dir);
+    const double cc = glm::dot(m, m) - rr;
     if (cc <= 0) return false;  // inside
-    const float disc = b * b - cc;
+    if (b > 0) return false;    // outside and heading away
+    // The discriminant from that offset itself rather than b^2 - cc, which nearly cancel there.
+    const glm::dvec3 off = m - b * dir;
+    const double disc = rr - glm::dot(off, off);
     if (disc < 0) return false;
-    t = -b - std::sqrt(disc);
+    // The nearer root as cc / q: q adds two non-negative terms, so nothing cancels.
+    const double q = std::sqrt(disc) - b;
+    if (!(q > 0)) return false;
+    t = static_cast<float>(cc / q);
     return t >= 0;
 }
 }  // namespace

@@ -6,7 +6,11 @@ namespace host {
 class SphereCollider final : public Collider {
     HOST_COMPONENT(SphereCollider)
 public:
-    float radius = 0.5f;  // scaled by the object's largest scale
+    float radius = 0.5f;  // scaled by the object's largest scale (see Collider::center on setting it)
+    void SetRadius(float r) {
+        radius = r;
+        ShapeChanged();
+    }
 
     SphereCollider() = default;
     SphereCollider(const SphereCollider&) = default;

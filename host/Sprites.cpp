@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "host/Json.h"
+#include "host/JsonSchema.h"
+#include "host/Log.h"
 
 namespace host {
 
@@ -28,11 +30,32 @@ bool ReadNumber(const JsonValue& j, const char* key, float& out) {
     return it != j.end() && FiniteFloat(*it, out);
 }
 
+const Schema& FileSchema() {
+    static const Schema schema = Schema::Object({Schema::Required(
+        "sprites", Schema::List(Schema::Object({
+                                    Schema::Required("name", Schema::Text()),
+                                    Schema::Optional("file", Schema::Text()),
+                                    Schema::Required("width", Schema::Number(0.001, 65536)),
+                                    Schema::Required("height", Schema::Number(0.001, 65536)),
+                                    Schema::Optional("pivot", Schema::Vec2()),
+                                })))});
+    return schema;
+}
+
 bool Load(const JsonValue& doc, const std::string& where, std::string* error) {
     auto fail = [&](const std::string& what) {
         if (error) *error = where + ": " + what;
         return false;
     };
+    // Checked whole first: a file with one bad entry registers none, rather than half of them.
+    std::string problems;
+    for (const auto& i : FileSchema().Check(doc)) {
+        if (i.warning)
+            Log::Warning(Describe(where, i));
+        else
+            problems += (problems.empty() ? "" : "; ") + (i.where.empty() ? "" : i.where + ": ") + i.problem;
+    }
+    if (!problems.empty()) return fail(problems);
     auto list = doc.find("sprites");
     if (!doc.is_object() || list == doc.end() || !list->is_array()) return fail("no \"sprites\" array");
     bool ok = true;

@@ -1,6 +1,7 @@
 #pragma once
 // An engine system of the host (physics, input, tweens, animation...). The host creates each on first
-// request (Host::GetSystem) and calls it at fixed points of the frame, in ascending Order().
+// request (Host::GetSystem) and calls it at fixed points of the frame, in ascending Order(). One made
+// while the host is calling its systems at a point is called from the next point on.
 namespace host {
 
 class Host;

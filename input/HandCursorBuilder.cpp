@@ -61,9 +61,32 @@ void from_json(const host::JsonValue& j, HandCursorData& v) {
         throw std::runtime_error("FingerUpSprites and FingerDownSprites: expected two non-empty lists of one length");
 }
 
+const host::Schema& HandCursorData::Schema() {
+    using S = host::Schema;
+    const S positive = S::Number(0);
+    const S sprites = S::List(S::Text(), 1, 64);
+    static const S schema = S::Object({
+        S::Required("FingerUpSprites", sprites),
+        S::Required("FingerDownSprites", sprites),
+        S::Optional("TapTime", positive),
+        S::Optional("SortingOrder", S::Int()),
+        S::Optional("PictureScale", positive),
+        S::Optional("ShadowColor", S::Rgba()),
+        S::Optional("ShadowDistance", S::Vec2()),
+        S::Optional("Click", S::Object({
+                                 S::Optional("BurstCount", S::Int(0, 1000)),
+                                 S::Optional("Lifetime", positive),
+                                 S::Optional("Speed", S::Number()),
+                                 S::Optional("Size", positive),
+                                 S::Optional("Color", S::Rgba()),
+                             })),
+    });
+    return schema;
+}
+
 std::optional<HandCursorData> HandCursorData::Load(const std::string& dataDir, std::string* error) {
     const std::string path = dataDir + "/" + FileName;
-    auto json = host::Json::ReadFile(path, error);
+    auto json = host::ReadCheckedJson(path, Schema(), error);
     if (!json) return std::nullopt;
     try {
         return json->get<HandCursorData>();

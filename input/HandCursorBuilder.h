@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/Json.h"
+#include "host/JsonSchema.h"
 #include "host/Math.h"
 
 namespace host {
@@ -21,6 +22,7 @@ class HandController;
 
 struct HandCursorData {
     static constexpr const char* FileName = "hand.json";
+    static const host::Schema& Schema();
 
     std::vector<std::string> FingerUpSprites;
     std::vector<std::string> FingerDownSprites;

@@ -65,6 +65,12 @@ void from_json(const host::JsonValue& j, CoinRewardData& v) {
     ReadVec2(j, "LabelSize", v.LabelSize);
     Read(j, "FontSize", v.FontSize);
     ReadColor(j, "TextColor", v.TextColor);
+    if (j.contains("Layout")) {
+        std::string layout;
+        Read(j, "Layout", layout);
+        if (layout != "Row" && layout != "Column") throw std::runtime_error("Layout: expected \"Row\" or \"Column\"");
+        v.Column = layout == "Column";
+    }
     ReadVec2(j, "SourcePosition", v.SourcePosition);
     Read(j, "SpawnAmount", v.SpawnAmount);
     Read(j, "SpawnMode", v.SpawnMode);
@@ -88,9 +94,46 @@ void from_json(const host::JsonValue& j, CoinRewardData& v) {
     if (v.CoinsPerWin < 0 || v.SpawnAmount < 0) throw std::runtime_error("CoinsPerWin and SpawnAmount: not below 0");
 }
 
+const host::Schema& CoinRewardData::Schema() {
+    using S = host::Schema;
+    const S positive = S::Number(0);
+    static const S step = S::Object({
+        S::Required("ActionID", S::Int(0, 100)),
+        S::Optional("TweenEase", S::Int(0, static_cast<int64_t>(host::Ease::InOutBounce))),
+        S::Optional("VectorParam_1", S::Vec3()),
+        S::Optional("VectorParam_2", S::Vec3()),
+        S::Optional("FloatParam", S::Number()),
+        S::Optional("BoolParam", S::Bool()),
+        S::Optional("DurationFloatParam", positive),
+        S::Optional("RangeFloatParam", S::Vec2()),
+    });
+    static const S schema = S::Object({
+        S::Optional("StartCoins", S::Int(0)),
+        S::Optional("Layout", S::Text({"Row", "Column"})),
+        S::Optional("CoinsPerWin", S::Int(0, 1000000)),
+        S::Optional("Delay", positive),
+        S::Optional("Sprite", S::Text()),
+        S::Optional("CounterPosition", S::Vec2()),
+        S::Optional("IconSize", positive),
+        S::Optional("LabelSize", S::Vec2()),
+        S::Optional("FontSize", S::Int(1, 1000)),
+        S::Optional("TextColor", S::Rgba()),
+        S::Optional("SourcePosition", S::Vec2()),
+        // Every coin is a flying object of its own.
+        S::Optional("SpawnAmount", S::Int(0, 1000)),
+        S::Optional("SpawnMode", S::Int(0, 1)),
+        S::Optional("SpawnRange", positive),
+        S::Optional("Scale", positive),
+        S::Optional("Alpha", S::Number(0, 1)),
+        S::Optional("DurationRandomRange", positive),
+        S::Optional("Scenario", S::List(step, 0, 64)),
+    });
+    return schema;
+}
+
 std::optional<CoinRewardData> CoinRewardData::Load(const std::string& dataDir, std::string* error) {
     const std::string path = dataDir + "/" + FileName;
-    auto json = host::Json::ReadFile(path, error);
+    auto json = host::ReadCheckedJson(path, Schema(), error);
     if (!json) return std::nullopt;
     try {
         return json->get<CoinRewardData>();
@@ -103,6 +146,7 @@ std::optional<CoinRewardData> CoinRewardData::Load(const std::string& dataDir, s
 void CoinReward::VisitReferences(host::ReferenceVisitor& v) {
     v(attractor);
     v(counter);
+    v(keepOnTop);
 }
 
 void CoinReward::OnActivate() {
@@ -118,6 +162,9 @@ void CoinReward::OnActivate() {
 host::Routine CoinReward::Burst() {
     // The panel's own show animation and the attractor's first start come first.
     co_await host::WaitForSeconds{Delay};
+    // The coins' images are made under the panel once the attractor wakes, after the captions.
+    for (const auto& t : keepOnTop)
+        if (host::Transform* top = t.Get()) top->SetAsLastSibling();
     ParticleAttractor* a = attractor.Get();
     if (!a) {
         host::Log::Error("CoinReward on " + Name() + " has no coin attractor");
@@ -133,21 +180,27 @@ host::Routine CoinReward::Burst() {
 CoinReward& BuildCoinReward(host::SceneObject& winPanel, const CoinRewardData& data) {
     host::Host& h = winPanel.GetHost();
     h.BeginBatch();  // the attractor wakes with its values set
+    std::vector<host::Ref<host::Transform>> captions;
+    for (host::Transform* child : winPanel.GetTransform().Children())
+        if (child->Owner().Get<host::TextLabel>()) captions.emplace_back(child);
 
-    host::UIRect& counterRect = Element(h, winPanel, "CoinCounter", data.CounterPosition,
-                                        {data.IconSize + data.LabelSize.x, std::max(data.IconSize, data.LabelSize.y)});
-    const float width = counterRect.SizeDelta().x;
-    host::UIRect& iconRect = Element(h, counterRect.Owner(), "CoinIcon",
-                                     {-width * 0.5f + data.IconSize * 0.5f, 0.0f}, host::Vec2(data.IconSize));
+    const host::Vec2 counterSize =
+        data.Column ? host::Vec2(std::max(data.IconSize, data.LabelSize.x), data.IconSize + data.LabelSize.y)
+                    : host::Vec2(data.IconSize + data.LabelSize.x, std::max(data.IconSize, data.LabelSize.y));
+    host::UIRect& counterRect = Element(h, winPanel, "CoinCounter", data.CounterPosition, counterSize);
+    const host::Vec2 iconAt = data.Column ? host::Vec2(0.0f, (counterSize.y - data.IconSize) * 0.5f)
+                                          : host::Vec2((data.IconSize - counterSize.x) * 0.5f, 0.0f);
+    const host::Vec2 labelAt = data.Column ? host::Vec2(0.0f, (data.LabelSize.y - counterSize.y) * 0.5f)
+                                           : host::Vec2((counterSize.x - data.LabelSize.x) * 0.5f, 0.0f);
+    host::UIRect& iconRect = Element(h, counterRect.Owner(), "CoinIcon", iconAt, host::Vec2(data.IconSize));
     host::Image& icon = iconRect.Owner().Add<host::Image>();
     icon.sprite = data.Sprite;
     icon.raycastTarget = false;
-    host::UIRect& labelRect = Element(h, counterRect.Owner(), "CoinAmount",
-                                      {width * 0.5f - data.LabelSize.x * 0.5f, 0.0f}, data.LabelSize);
+    host::UIRect& labelRect = Element(h, counterRect.Owner(), "CoinAmount", labelAt, data.LabelSize);
     host::TextLabel& label = labelRect.Owner().Add<host::TextLabel>();
     label.fontSize = data.FontSize;
     label.color = data.TextColor;
-    label.alignment = host::TextAlignment::MiddleLeft;
+    label.alignment = data.Column ? host::TextAlignment::MiddleCenter : host::TextAlignment::MiddleLeft;
     CurrencyManager& counter = counterRect.Owner().Add<CurrencyManager>();
     counter.Coins = &iconRect.GetTransform();
     counter.TextAmount = &label;
@@ -171,6 +224,7 @@ CoinReward& BuildCoinReward(host::SceneObject& winPanel, const CoinRewardData& d
     CoinReward& reward = winPanel.Add<CoinReward>();
     reward.attractor = &attractor;
     reward.counter = &counter;
+    reward.keepOnTop = std::move(captions);
     reward.CoinsPerWin = data.CoinsPerWin;
     reward.Delay = data.Delay;
     h.EndBatch();

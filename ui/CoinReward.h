@@ -4,10 +4,13 @@
 // coins and a burst starts shortly after; the counter counts up once the first coin lands.
 // BuildCoinReward adds the whole piece to a win panel, with the designer values of data/coins.json:
 //   { "StartCoins": n, "CoinsPerWin": n, "Delay": s, "Sprite": name, "CounterPosition": [x, y],
-//     "IconSize": px, "LabelSize": [w, h], "FontSize": n, "TextColor": [r, g, b, a],
+//     "IconSize": px, "LabelSize": [w, h], "FontSize": n, "TextColor": [r, g, b, a], "Layout": "Row" | "Column",
 //     "SourcePosition": [x, y], "SpawnAmount": n, "SpawnMode": 0 | 1, "SpawnRange": px, "Scale": f,
 //     "Alpha": f, "DurationRandomRange": f, "Scenario": [ ScenarioAction, ... ] }
-// Positions are anchored positions from the panel's centre; the coins fly to the counter's icon.
+// Positions are anchored positions from the panel's centre; the coins fly to the counter's icon. In a
+// "Column" the icon sits over the amount, both centred, so the counter stays centred whatever the
+// amount's width; a "Row" puts the amount right of the icon. The panel's own captions (its title)
+// are kept over the flying coins.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,9 +18,11 @@
 
 #include "host/Behaviour.h"
 #include "host/Json.h"
+#include "host/JsonSchema.h"
 #include "host/Math.h"
 #include "host/Object.h"
 #include "host/Routine.h"
+#include "host/Transform.h"
 #include "ui/ScenarioAction.h"
 
 class CurrencyManager;
@@ -25,6 +30,7 @@ class ParticleAttractor;
 
 struct CoinRewardData {
     static constexpr const char* FileName = "coins.json";
+    static const host::Schema& Schema();
 
     int32_t StartCoins = 0;
     int32_t CoinsPerWin = 50;
@@ -35,6 +41,7 @@ struct CoinRewardData {
     host::Vec2 LabelSize{200.0f, 60.0f};
     int32_t FontSize = 48;
     host::Color TextColor{};
+    bool Column = false;
     host::Vec2 SourcePosition{0.0f};
     int32_t SpawnAmount = 10;
     int32_t SpawnMode = 0;
@@ -55,6 +62,8 @@ class CoinReward : public host::Behaviour {
 public:
     host::Ref<ParticleAttractor> attractor;
     host::Ref<CurrencyManager> counter;
+    // Drawn over the coins: moved to the end of the panel's children when a burst starts.
+    std::vector<host::Ref<host::Transform>> keepOnTop;
     int32_t CoinsPerWin = 50;
     float Delay = 0.5f;
 

@@ -1,5 +1,7 @@
 #include "ui/EndGamePanel.h"
 
+#include "game/flow/GameEvents.h"
+
 #include "core/singleton/Singleton.h"
 #include "game/flow/GameController.h"
 #include "ui/InGamePanel.h"
@@ -15,9 +17,13 @@ void EndGamePanel::EndGame(bool isWin) {
 }
 
 void EndGamePanel::Next() {
-    if (IsVisible()) Singleton<GameController>::Instance()->NextWave();
+    if (!IsVisible()) return;
+    GameEvents::RaiseButton("next");
+    Singleton<GameController>::Instance()->NextWave();
 }
 
 void EndGamePanel::Retry() {
-    if (IsVisible()) Singleton<GameController>::Instance()->Retry();
+    if (!IsVisible()) return;
+    GameEvents::RaiseButton("retry");
+    Singleton<GameController>::Instance()->Retry();
 }

@@ -3,6 +3,7 @@
 #include "core/singleton/Singleton.h"
 #include "game/flow/GameController.h"
 #include "ui/InGamePanel.h"
+#include "ui/LabelText.h"
 #include "ui/UIMainManager.h"
 
 using Kestrel::Core::Runtime::Singleton::Singleton;
@@ -13,4 +14,14 @@ void HomePanel::Taptoplay() {
     Singleton<GameController>::Instance()->TapToPlay();
     Singleton<UIMainManager>::Instance()->InGamePanel->SetInfor();
     Hide();
+}
+
+void HomePanel::OnUpdate() {
+    if (!waveLabel || !IsVisible()) return;
+    const GameController* game = Singleton<GameController>::Instance().Get();
+    if (!game) return;
+    scratch_.assign(waveFormat);
+    label_text::Fill(scratch_, "{level}", game->level + 1);
+    label_text::Fill(scratch_, "{wave}", game->wave + 1);
+    label_text::Set(waveLabel, scratch_);
 }

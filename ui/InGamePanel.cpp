@@ -4,6 +4,7 @@
 
 #include "host/Log.h"
 #include "host/Tweens.h"
+#include "ui/ScalePulse.h"
 
 void InGamePanel::SetInfor() {
     if (WeaponGroup* group = weaponGroup.Get())
@@ -20,10 +21,14 @@ void InGamePanel::SetInfor() {
         slider->SetLocalScale(scale);
     }
     Show();
+    if (FirstPlayGuide* g = guide.Get()) g->Begin();
 }
 
 void InGamePanel::ChangedHP(int32_t hpmax, int32_t hpCurrent) {
-    if (hp) hp->SetActive(true);
+    if (hp) {
+        hp->SetActive(true);
+        if (auto* pulse = hp->Get<ScalePulse>()) pulse->Kick();
+    }
     if (!slider) {
         host::Log::Error("InGamePanel has no health bar fill");
         return;
@@ -39,5 +44,6 @@ void InGamePanel::ChangedHP(int32_t hpmax, int32_t hpCurrent) {
 void InGamePanel::OnHide() {
     if (hp) hp->SetActive(false);
     if (PlayControls* c = controls.Get()) c->ResetPause();
+    if (FirstPlayGuide* g = guide.Get()) g->Close();
     Hide();
 }

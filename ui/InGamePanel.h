@@ -7,6 +7,7 @@
 #include "host/Transform.h"
 #include "host/Tween.h"
 #include "ui/BaseUI.h"
+#include "ui/FirstPlayGuide.h"
 #include "ui/PlayControls.h"
 #include "ui/WeaponGroup.h"
 
@@ -21,6 +22,8 @@ public:
     host::Ref<host::Transform> slider;
     // Pause, speed and the wave indicator; the screen may have none.
     host::Ref<PlayControls> controls;
+    // Opened at a wave's start for a player who has not seen it; the screen may have none.
+    host::Ref<FirstPlayGuide> guide;
 
     InGamePanel() = default;
     InGamePanel(const InGamePanel&) = default;
@@ -36,6 +39,7 @@ public:
         v(hp);
         v(slider);
         v(controls);
+        v(guide);
     }
 
 private:

@@ -13,9 +13,11 @@
 #include "host/TextLabel.h"
 #include "host/UIRect.h"
 #include "ui/EndGamePanel.h"
+#include "ui/FirstPlayGuide.h"
 #include "ui/HomePanel.h"
 #include "ui/InGamePanel.h"
 #include "ui/PlayControls.h"
+#include "ui/SafeAreaFrame.h"
 #include "ui/UIMainManager.h"
 #include "ui/WeaponGroup.h"
 #include "ui/WeaponItem.h"
@@ -30,6 +32,10 @@ UiBox FullScreen() {
     box.AnchorMin = {0.0f, 0.0f};
     box.AnchorMax = {1.0f, 1.0f};
     return box;
+}
+
+host::Color Tint(const host::Color& c, const host::Color& by) {
+    return {c.r * by.r, c.g * by.g, c.b * by.b, c.a * by.a};
 }
 
 class Maker {
@@ -81,6 +87,14 @@ public:
         return o.Add<host::Button>();
     }
 
+    // Everything a screen shows goes in one of these, so it stays clear of notches and system bars;
+    // the screen's own fill stays full-screen behind it.
+    host::SceneObject& Safe(host::SceneObject& parent, std::string name = "Safe") {
+        host::SceneObject& o = Element(parent, std::move(name), FullScreen());
+        o.Add<SafeAreaFrame>().Fit();
+        return o;
+    }
+
     // A full-screen panel element with its screen behaviour.
     template <class Screen>
     Screen& Page(host::SceneObject& parent, std::string name, const UiBox& box, bool takesPointer, bool startHidden) {
@@ -125,8 +139,13 @@ UIMainManager& ScreensBuilder::Build(host::Host& host, const ScreensLayout& layo
 
     // Home: the whole screen is the tap target.
     HomePanel& home = make.Page<HomePanel>(root, "HomePanel", layout.HomeScreen, true, false);
-    make.Label(home.Owner(), "Title", layout.HomeTitle);
-    make.Label(home.Owner(), "Prompt", layout.HomePrompt);
+    host::SceneObject& homeSafe = make.Safe(home.Owner());
+    make.Label(homeSafe, "Title", layout.HomeTitle);
+    if (!layout.HomeWave.Text.empty()) {
+        home.waveLabel.Reset(&make.Label(homeSafe, "Wave", layout.HomeWave));
+        home.waveFormat = layout.HomeWave.Text;
+    }
+    make.Label(homeSafe, "Prompt", layout.HomePrompt);
     host::Button& play = home.Owner().Add<host::Button>();
     OnTap(play, home, [](HomePanel& h) { h.Taptoplay(); });
     name("play", play);
@@ -135,8 +154,9 @@ UIMainManager& ScreensBuilder::Build(host::Host& host, const ScreensLayout& layo
     // In-game: lets the pointer through to the battlefield except on its own controls.
     InGamePanel& game = make.Page<InGamePanel>(root, "InGamePanel", FullScreen(), false, true);
     host::SceneObject& gameObject = game.Owner();
+    host::SceneObject& hud = make.Safe(gameObject);
 
-    host::SceneObject& hp = make.Element(gameObject, "HealthBar", layout.HealthBar);
+    host::SceneObject& hp = make.Element(hud, "HealthBar", layout.HealthBar);
     make.Fill(hp, layout.HealthBar, false);
     host::SceneObject& fill = make.Element(hp, "Fill", layout.HealthFill);
     make.Fill(fill, layout.HealthFill, false);
@@ -145,12 +165,15 @@ UIMainManager& ScreensBuilder::Build(host::Host& host, const ScreensLayout& layo
     game.slider.Reset(&fill.GetTransform());
 
     PlayControls& controls = gameObject.Add<PlayControls>();
-    controls.waveLabel.Reset(&make.Label(gameObject, "WaveInfo", layout.WaveInfo));
+    controls.waveLabel.Reset(&make.Label(hud, "WaveInfo", layout.WaveInfo));
     controls.waveFormat = layout.WaveInfo.Text;
-    controls.monstersLabel.Reset(&make.Label(gameObject, "MonstersInfo", layout.MonstersInfo));
+    controls.monstersLabel.Reset(&make.Label(hud, "MonstersInfo", layout.MonstersInfo));
     controls.monstersFormat = layout.MonstersInfo.Text;
 
-    host::SceneObject& bar = make.Element(gameObject, "WeaponBar", layout.WeaponBar);
+    // Where the guide first points: the field between the top row and the weapon bar.
+    host::SceneObject& guideField = make.Element(hud, "GuideField", layout.GuideField);
+
+    host::SceneObject& bar = make.Element(hud, "WeaponBar", layout.WeaponBar);
     WeaponGroup& group = bar.Add<WeaponGroup>();
     const host::Vec2 button = layout.WeaponButton.Size;
     for (size_t i = 0; i < layout.Weapons.size(); ++i) {
@@ -163,6 +186,7 @@ UIMainManager& ScreensBuilder::Build(host::Host& host, const ScreensLayout& layo
         host::Button& tap = make.Button(bar, "Weapon_" + look.Name, box);
         host::SceneObject& itemObject = tap.Owner();
         WeaponItem& item = itemObject.Add<WeaponItem>();
+        item.face.Reset(itemObject.Get<host::Image>());
         host::SceneObject& highlight = make.Element(itemObject, "Highlight", layout.WeaponHighlight);
         make.Fill(highlight, layout.WeaponHighlight, false);
         highlight.SetActive(false);
@@ -175,6 +199,10 @@ UIMainManager& ScreensBuilder::Build(host::Host& host, const ScreensLayout& layo
         nameBox.Text = look.Name;
         make.Label(itemObject, "Name", nameBox);
         item.txpower.Reset(&make.Label(itemObject, "Power", layout.WeaponPower));
+        item.ready = {box.Color, look.Color, layout.WeaponPower.TextColor, layout.WeaponPower.FontSize};
+        item.empty = {layout.WeaponEmpty.Color, Tint(look.Color, layout.WeaponEmptyIcon), layout.WeaponEmpty.TextColor,
+                      layout.WeaponEmpty.FontSize};
+        item.emptyText = layout.WeaponEmpty.Text;
         OnTap(tap, item, [](WeaponItem& w) { w.OnUser(); });
         if (i < WeaponButtonNames.size()) name(WeaponButtonNames[i], tap);
         group.weaponItems.emplace_back(&item);
@@ -190,14 +218,15 @@ UIMainManager& ScreensBuilder::Build(host::Host& host, const ScreensLayout& layo
     banner.SetActive(false);
     controls.pausedBanner.Reset(&banner);
 
-    host::Button& mute = make.Button(gameObject, "MuteButton", layout.MuteButton);
+    host::SceneObject& top = make.Safe(gameObject, "SafeControls");
+    host::Button& mute = make.Button(top, "MuteButton", layout.MuteButton);
     controls.muteLabel.Reset(mute.Owner().GetInChildren<host::TextLabel>(true));
     controls.soundOnText = layout.MuteButton.Text;
     controls.mutedText = layout.MutedText;
     OnTap(mute, controls, [](PlayControls& c) { c.ToggleMute(); });
     name("mute", mute);
 
-    host::Button& speed = make.Button(gameObject, "SpeedButton", layout.SpeedButton);
+    host::Button& speed = make.Button(top, "SpeedButton", layout.SpeedButton);
     controls.speedLabel.Reset(speed.Owner().GetInChildren<host::TextLabel>(true));
     controls.normalSpeedText = layout.SpeedButton.Text;
     controls.fastSpeedText = layout.FastText;
@@ -205,7 +234,7 @@ UIMainManager& ScreensBuilder::Build(host::Host& host, const ScreensLayout& layo
     OnTap(speed, controls, [](PlayControls& c) { c.ToggleSpeed(); });
     name("speed", speed);
 
-    host::Button& pause = make.Button(gameObject, "PauseButton", layout.PauseButton);
+    host::Button& pause = make.Button(top, "PauseButton", layout.PauseButton);
     controls.pauseLabel.Reset(pause.Owner().GetInChildren<host::TextLabel>(true));
     controls.pauseText = layout.PauseButton.Text;
     controls.resumeText = layout.ResumeText;
@@ -214,18 +243,41 @@ UIMainManager& ScreensBuilder::Build(host::Host& host, const ScreensLayout& layo
     game.controls.Reset(&controls);
     ui.InGamePanel.Reset(&game);
 
+    // The first-play guide, over the in-game screen and under the end screen.
+    host::SceneObject& guideSafe = make.Safe(root, "Guide");
+    FirstPlayGuide& guide = guideSafe.Add<FirstPlayGuide>();
+    host::SceneObject& cover = make.Element(guideSafe, "Cover", FullScreen());
+    auto& mask = cover.Add<Kestrel::Core::Runtime::Tutorial::GuideMask>();
+    mask.color = layout.GuideMask.Color;
+    // The wave goes on under the guide, so the cover only shows the way: every touch reaches what
+    // lies beneath it, or a player (or the built-in one) holding a gun on the field would be cut off.
+    mask.raycastTarget = false;
+    mask.SetTargetArea(make.Element(cover, "Hole", FullScreen()).Get<host::UIRect>());
+    mask.Init();
+    guide.mask.Reset(&mask);
+    guide.field.Reset(guideField.Get<host::UIRect>());
+    guide.bar.Reset(bar.Get<host::UIRect>());
+    host::TextLabel& swipe = make.Label(guideSafe, "SwipeCaption", layout.GuideSwipe);
+    host::TextLabel& tapWeapon = make.Label(guideSafe, "TapCaption", layout.GuideTap);
+    guide.swipeCaption.Reset(&swipe.Owner());
+    guide.tapCaption.Reset(&tapWeapon.Owner());
+    guide.swipeDistance = layout.GuideSwipeDistance;
+    guide.Close();
+    game.guide.Reset(&guide);
+
     // End: blocks the battlefield; the outcome's content, with both buttons over it whatever the outcome.
     EndGamePanel& end = make.Page<EndGamePanel>(root, "EndGamePanel", layout.EndScreen, true, true);
-    host::SceneObject& win = make.Element(end.Owner(), "WinPanel", layout.WinPanel);
+    host::SceneObject& endSafe = make.Safe(end.Owner());
+    host::SceneObject& win = make.Element(endSafe, "WinPanel", layout.WinPanel);
     make.Fill(win, layout.WinPanel, true);
     make.Label(win, "Title", layout.WinTitle);
-    host::SceneObject& lose = make.Element(end.Owner(), "LosePanel", layout.LosePanel);
+    host::SceneObject& lose = make.Element(endSafe, "LosePanel", layout.LosePanel);
     make.Fill(lose, layout.LosePanel, true);
     make.Label(lose, "Title", layout.LoseTitle);
-    host::Button& retry = make.Button(end.Owner(), "RetryButton", layout.RetryButton);
+    host::Button& retry = make.Button(endSafe, "RetryButton", layout.RetryButton);
     OnTap(retry, end, [](EndGamePanel& e) { e.Retry(); });
     name("retry", retry);
-    host::Button& next = make.Button(end.Owner(), "NextButton", layout.NextButton);
+    host::Button& next = make.Button(endSafe, "NextButton", layout.NextButton);
     OnTap(next, end, [](EndGamePanel& e) { e.Next(); });
     name("next", next);
     end.winpanel.Reset(&win);

@@ -1,5 +1,7 @@
 #include "ui/ScreensLayout.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -37,6 +39,12 @@ void RejectUnknownKeys(const host::JsonValue& j, std::initializer_list<std::stri
 }
 
 }  // namespace
+
+float LimitingScale(const host::Vec2& pixels, const host::Vec2& reference) {
+    if (!(reference.x > 0) || !(reference.y > 0)) return 0;
+    // A floor keeps a tiny window's text at a size the glyph cache can still draw.
+    return std::max(0.2f, std::min(pixels.x / reference.x, pixels.y / reference.y));
+}
 
 void from_json(const host::JsonValue& j, UiBox& v) {
     RejectUnknownKeys(j, {"Anchor", "AnchorMin", "AnchorMax", "Pivot", "Position", "Size", "Color", "TextColor",
@@ -78,6 +86,11 @@ void from_json(const host::JsonValue& j, ScreensLayout& v) {
     json_fields::ReadField(j, "HomeScreen", v.HomeScreen);
     json_fields::ReadField(j, "HomeTitle", v.HomeTitle);
     json_fields::ReadField(j, "HomePrompt", v.HomePrompt);
+    // Added after the first layouts: a file without them keeps the built-in look.
+    auto optional = [&j](std::string_view key, auto& out) {
+        if (j.contains(key)) json_fields::ReadField(j, key, out);
+    };
+    optional("HomeWave", v.HomeWave);
     json_fields::ReadField(j, "WeaponBar", v.WeaponBar);
     json_fields::ReadField(j, "WeaponButton", v.WeaponButton);
     json_fields::ReadField(j, "WeaponHighlight", v.WeaponHighlight);
@@ -91,6 +104,8 @@ void from_json(const host::JsonValue& j, ScreensLayout& v) {
         throw DataFormatError("Weapons", "expected " + std::to_string(EnumNames<WeaponType>::Names.size()) +
                                              " weapons (one per weapon type, in weapon order), found " +
                                              std::to_string(v.Weapons.size()));
+    optional("WeaponEmpty", v.WeaponEmpty);
+    if (j.contains("WeaponEmptyIcon")) v.WeaponEmptyIcon = ReadColor(j, "WeaponEmptyIcon");
     json_fields::ReadField(j, "HealthBar", v.HealthBar);
     json_fields::ReadField(j, "HealthFill", v.HealthFill);
     json_fields::ReadField(j, "HealthTitle", v.HealthTitle);
@@ -112,6 +127,56 @@ void from_json(const host::JsonValue& j, ScreensLayout& v) {
     json_fields::ReadField(j, "LosePanel", v.LosePanel);
     json_fields::ReadField(j, "LoseTitle", v.LoseTitle);
     json_fields::ReadField(j, "RetryButton", v.RetryButton);
+    optional("GuideMask", v.GuideMask);
+    optional("GuideField", v.GuideField);
+    optional("GuideSwipe", v.GuideSwipe);
+    optional("GuideTap", v.GuideTap);
+    optional("GuideSwipeDistance", v.GuideSwipeDistance);
+    if (v.GuideSwipeDistance <= 0.0f) throw DataFormatError("GuideSwipeDistance", "must be above 0");
+}
+
+const host::Schema& ScreensLayout::Schema() {
+    using S = host::Schema;
+    static const S box = S::Object({
+        S::Optional("Anchor", S::Vec2()),
+        S::Optional("AnchorMin", S::Vec2()),
+        S::Optional("AnchorMax", S::Vec2()),
+        S::Optional("Pivot", S::Vec2()),
+        S::Optional("Position", S::Vec2()),
+        S::Optional("Size", S::Vec2()),
+        S::Optional("Color", S::Color()),
+        S::Optional("TextColor", S::Color()),
+        S::Optional("Text", S::Text()),
+        // Below 1 is refused by the reader, which says so.
+        S::Optional("FontSize", S::Int(std::numeric_limits<int32_t>::min(), 1000)),
+        S::Optional("Alignment", S::Text({"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                                          "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"})),
+        S::Optional("Sprite", S::Text()),
+    });
+    static const S schema = [] {
+        std::vector<S::Field> fields;
+        for (const char* name : {"Backdrop", "HomeScreen", "HomeTitle", "HomePrompt", "WeaponBar", "WeaponButton",
+                                 "WeaponHighlight", "WeaponIcon", "WeaponName", "WeaponPower", "HealthBar",
+                                 "HealthFill", "HealthTitle", "PauseButton", "PausedBanner", "SpeedButton",
+                                 "MuteButton", "WaveInfo", "MonstersInfo", "EndScreen", "WinPanel", "WinTitle",
+                                 "NextButton", "LosePanel", "LoseTitle", "RetryButton"})
+            fields.push_back(S::Required(name, box));
+        // Later additions: a folder written before them still loads.
+        for (const char* name : {"HomeWave", "WeaponEmpty", "GuideMask", "GuideField", "GuideSwipe", "GuideTap"})
+            fields.push_back(S::Optional(name, box));
+        fields.push_back(S::Optional("WeaponEmptyIcon", S::Color()));
+        fields.push_back(S::Optional("GuideSwipeDistance", S::Number(0, 100000)));
+        for (const char* name : {"MutedText", "ResumeText", "FastText"}) fields.push_back(S::Required(name, S::Text()));
+        fields.push_back(S::Required("WeaponSpacing", S::Number()));
+        fields.push_back(S::Required("FastTimeScale", S::Number(0.01, 100)));
+        // The count (one per weapon type) is the reader's to check, with its own message.
+        fields.push_back(S::Required("Weapons", S::List(S::Object({S::Required("Name", S::Text()),
+                                                                   S::Optional("Sprite", S::Text()),
+                                                                   S::Required("Color", S::Color())}),
+                                                        0, 64)));
+        return S::Object(std::move(fields));
+    }();
+    return schema;
 }
 
 std::optional<ScreensLayout> ScreensLayout::Load(const std::string& dataDir, std::vector<DataProblem>& problems) {

@@ -8,6 +8,7 @@
 
 #include "game/data/GameDataLoader.h"
 #include "host/Json.h"
+#include "host/JsonSchema.h"
 #include "host/Math.h"
 #include "host/TextLabel.h"
 
@@ -36,14 +37,21 @@ struct WeaponLook {
 
 struct ScreensLayout {
     static constexpr const char* FileName = "ui.json";
+    static const host::Schema& Schema();
 
     UiBox Backdrop;
 
     UiBox HomeScreen, HomeTitle, HomePrompt;
+    // The level and wave the tap starts ("{level}", "{wave}" in its text); no text, no label.
+    UiBox HomeWave;
 
     UiBox WeaponBar, WeaponButton, WeaponHighlight, WeaponIcon, WeaponName, WeaponPower;
     float WeaponSpacing = 0.0f;      // between two buttons, along the bar
     std::vector<WeaponLook> Weapons;  // in weapon order, one per button
+    // A weapon out of power: its button's fill (Color), the caption in place of the count (Text,
+    // TextColor, FontSize) and the tint over its icon.
+    UiBox WeaponEmpty;
+    host::Color WeaponEmptyIcon{0.45f, 0.45f, 0.45f, 0.6f};
     UiBox HealthBar, HealthFill, HealthTitle;
     UiBox PauseButton, PausedBanner, SpeedButton, MuteButton, WaveInfo, MonstersInfo;
     std::string ResumeText;  // the pause button's caption while paused
@@ -53,9 +61,19 @@ struct ScreensLayout {
 
     UiBox EndScreen, WinPanel, WinTitle, NextButton, LosePanel, LoseTitle, RetryButton;
 
+    // The first-play guide: the cover's colour, the field it opens first (in the in-game screen's
+    // safe frame) with its caption, the caption over the weapon bar, and how far (canvas units) a
+    // press must travel to count as a swipe rather than a tap.
+    UiBox GuideMask, GuideField, GuideSwipe, GuideTap;
+    float GuideSwipeDistance = 60.0f;
+
     // Reads dataDir/ui.json; empty with the problem appended (file, path, what is wrong).
     static std::optional<ScreensLayout> Load(const std::string& dataDir, std::vector<DataProblem>& problems);
 };
+
+// The canvas scale that gives a screen of pixels at least reference canvas units each way: the smaller
+// of the two ratios, so a layout made to fit the reference fits every aspect (0 without a reference).
+float LimitingScale(const host::Vec2& pixels, const host::Vec2& reference);
 
 void from_json(const host::JsonValue& j, UiBox& v);
 void from_json(const host::JsonValue& j, WeaponLook& v);

@@ -10,15 +10,28 @@
 
 using Kestrel::Core::Runtime::Singleton::Singleton;
 
-void WeaponItem::ShowPower(const std::string& text) {
-    if (host::TextLabel* label = txpower.Get()) label->text = text;
+bool WeaponItem::Empty() const {
+    return weaponProfile.WeaponType != WeaponType::Army_Knife && weaponProfile.Power <= 0;
+}
+
+void WeaponItem::ShowPower(bool endless) {
+    const bool none = Empty();
+    const Look& look = none ? empty : ready;
+    if (host::TextLabel* label = txpower.Get()) {
+        label->text = endless                      ? EndlessText
+                      : none && !emptyText.empty() ? emptyText
+                                                   : std::to_string(weaponProfile.Power);
+        label->color = look.caption;
+        label->fontSize = look.fontSize;
+    }
+    if (host::Image* f = face.Get()) f->color = look.face;
+    if (host::Image* i = icon.Get()) i->color = look.icon;
 }
 
 void WeaponItem::SetInfor(const WeaponProfile& _weaponProfile, int32_t _index) {
     weaponProfile = WeaponProfile(_weaponProfile.WeaponType, _weaponProfile.Level, _weaponProfile.Power);
     index = _index;
-    ShowPower(weaponProfile.WeaponType == WeaponType::Army_Knife ? EndlessText
-                                                                  : std::to_string(weaponProfile.Power));
+    ShowPower(weaponProfile.WeaponType == WeaponType::Army_Knife);
 }
 
 void WeaponItem::ChangState(bool isOn) {
@@ -34,13 +47,13 @@ void WeaponItem::ChangState(bool isOn) {
 bool WeaponItem::IsChangedPower() {
     if (weaponProfile.WeaponType == WeaponType::Army_Knife) return true;
     weaponProfile.Power = AddSaturating(weaponProfile.Power, -1);
-    ShowPower(std::to_string(weaponProfile.Power));
+    ShowPower(false);
     return weaponProfile.Power > 0;
 }
 
 void WeaponItem::ReciveBonus(int32_t amount) {
     weaponProfile.Power = AddSaturating(weaponProfile.Power, amount);
-    ShowPower(std::to_string(weaponProfile.Power));
+    ShowPower(false);
 }
 
 void WeaponItem::OnUser() {

@@ -1,6 +1,6 @@
 #pragma once
 // One weapon bar button: its own copy of a player weapon profile, the power it has left, and the
-// selection highlight.
+// selection highlight. A weapon out of power greys its button and says so in place of the count.
 #include <cstdint>
 #include <string>
 
@@ -19,6 +19,21 @@ public:
     host::Ref<host::Image> icon;
     host::Ref<host::SceneObject> bg;
     host::Ref<host::TextLabel> txpower;
+
+    // The looks of a button with power and of an empty one: the button's own fill, the icon's tint
+    // and the count's caption. The builder takes the first from the button as built.
+    struct Look {
+        host::Color face{1.0f, 1.0f, 1.0f, 1.0f};
+        host::Color icon{1.0f, 1.0f, 1.0f, 1.0f};
+        host::Color caption{1.0f, 1.0f, 1.0f, 1.0f};
+        int32_t fontSize = 32;
+    };
+    host::Ref<host::Image> face;
+    Look ready, empty;
+    std::string emptyText;  // in place of the count; an empty text keeps the "0"
+
+    // True when the weapon has no power left and is drawn as such.
+    bool Empty() const;
 
     WeaponItem() = default;
     WeaponItem(const WeaponItem&) = default;
@@ -39,10 +54,12 @@ public:
         v(icon);
         v(bg);
         v(txpower);
+        v(face);
     }
 
 private:
-    void ShowPower(const std::string& text);
+    // The count (or "∞" while endless, or the empty caption) in the look it calls for.
+    void ShowPower(bool endless);
 
     WeaponProfile weaponProfile;
     int32_t index = 0;

@@ -5,6 +5,8 @@
 // it travels between pool and user, and a warm pool allocates nothing (the free list's capacity is
 // reserved for maxCount). The last object returned is the first handed out. Get and Free each hold
 // the pool's lock for their whole body, Reset included, so one pool may be shared between threads.
+// The lock is recursive: an item's Reset may hand its own children back to the same pool (or take
+// one out) on the thread that already holds it.
 //
 // Choices: an empty item given to Free is ignored with an error line instead of failing; the free
 // list has no upper bound, so it grows past maxCount when more objects come back than were made.
@@ -35,7 +37,7 @@ public:
     MemoryPool& operator=(const MemoryPool&) = delete;
 
     std::unique_ptr<T> Get() {
-        std::lock_guard<std::mutex> lock(_sync);
+        std::lock_guard<std::recursive_mutex> lock(_sync);
         if (_items.empty()) return std::make_unique<T>();
         std::unique_ptr<T> item = std::move(_items.back());
         _items.pop_back();
@@ -47,20 +49,20 @@ public:
             host::Log::Error("MemoryPool.Free was given an empty item; nothing was returned to the pool");
             return;
         }
-        std::lock_guard<std::mutex> lock(_sync);
+        std::lock_guard<std::recursive_mutex> lock(_sync);
         item->Reset();
         _items.push_back(std::move(item));
     }
 
     // Objects waiting in the free list.
     size_t Count() const {
-        std::lock_guard<std::mutex> lock(_sync);
+        std::lock_guard<std::recursive_mutex> lock(_sync);
         return _items.size();
     }
 
 private:
     std::vector<std::unique_ptr<T>> _items;
-    mutable std::mutex _sync;
+    mutable std::recursive_mutex _sync;
 };
 
 }  // namespace Kestrel::Core::Runtime::Pool

@@ -4,8 +4,10 @@
 //
 // A non-zero seed given to the constructor reseeds the shared generator, which moves every later draw
 // in the program, not only this randomizer's. Values are compared with ==; the first match in list
-// order is the one updated. Weights of 0 are never chosen; when the weights add up to 0 or less (or
-// the list was cleared) GetRandom returns T{} without drawing.
+// order is the one updated. Weights of 0 are never chosen. GetRandom always draws first, against the
+// total as last computed (a cleared list keeps its old total until the next AddOrUpdateValue), so the
+// shared sequence advances the same whatever the list holds; it returns T{} when the list is empty or
+// the weights add up to 0 or less.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -39,8 +41,8 @@ public:
     }
 
     T GetRandom() const {
-        if (elementList.empty() || totalWeight <= 0) return T{};
         const auto r = static_cast<float>(host::Random::Range(0, totalWeight));
+        if (totalWeight <= 0) return T{};
         for (const auto& chance : elementList)
             if (chance.AdjustedWeight > r) return chance.Value;
         return T{};

@@ -62,6 +62,19 @@ FastPool::FastPool(int32_t id, host::SceneObject* prefab, host::Transform* rootT
     Init(rootTransform);
 }
 
+FastPool FastPool::CopySettings() const {
+    FastPool p;
+    p.sourcePrefab = sourcePrefab;
+    p.Capacity = Capacity;
+    p.PreloadCount = PreloadCount;
+    p.NotificationType = NotificationType;
+    p.WarmOnLoad = WarmOnLoad;
+    p.ParentOnCache = ParentOnCache;
+    p.useCustomID = useCustomID;
+    p.customID = customID;
+    return p;
+}
+
 std::string FastPool::Name() const {
     const host::SceneObject* source = sourcePrefab.Get();
     return source ? source->Name() : std::string();

@@ -13,6 +13,10 @@
 // inactive before it is woken, so its behaviours never run: it is a source, not a live object. Clones
 // carry the template's own name.
 //
+// A pool is not copyable: two copies of a live pool would hand out the same cached objects. It moves
+// (the designer lists hold pools by value), and CopySettings gives a fresh, unbuilt pool with the same
+// designer data, which is what a cloned manager lists.
+//
 // The pool trusts its callers: it does not check that an object came from it or is not already
 // cached. Return each object once, to the pool it came from.
 //
@@ -39,6 +43,13 @@ public:
              int32_t capacity);
     FastPool(int32_t id, host::SceneObject* prefab, host::Transform* rootTransform, bool warmOnLoad,
              int32_t preloadCount, int32_t capacity);
+    FastPool(const FastPool&) = delete;
+    FastPool& operator=(const FastPool&) = delete;
+    FastPool(FastPool&&) = default;
+    FastPool& operator=(FastPool&&) = default;
+
+    // An unbuilt pool with this one's designer data (source, sizes, notification and flags).
+    FastPool CopySettings() const;
 
     int32_t ID() const { return _id; }
     bool IsValid() const { return _isValid; }

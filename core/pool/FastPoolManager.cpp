@@ -31,8 +31,10 @@ void FastPoolManager::PoolMap::Remove(int32_t id) {
 
 // --- the manager --------------------------------------------------------------------------------
 
-FastPoolManager::FastPoolManager(const FastPoolManager& other)
-    : host::Behaviour(other), predefinedPools(other.predefinedPools) {}
+FastPoolManager::FastPoolManager(const FastPoolManager& other) : host::Behaviour(other) {
+    predefinedPools.reserve(other.predefinedPools.size());
+    for (const FastPool& p : other.predefinedPools) predefinedPools.push_back(p.CopySettings());
+}
 
 FastPoolManager* FastPoolManager::Present() {
     FastPoolManager* m = _instance.Get();

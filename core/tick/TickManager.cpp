@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/tick/TickableBehaviour.h"
 #include "host/Host.h"
 
 namespace Kestrel::Core::Runtime::TickManager {
@@ -15,6 +16,8 @@ void TickManager::Init() {
     _tickableDict.reserve(1000);
     _tickableList = std::vector<ITickable*>();
     _tickableList.reserve(1000);
+    // Tickables activated before this manager (earlier in the same scene load) join now.
+    TickableBehaviour::RegisterWaiting(*this);
 }
 
 void TickManager::AddTickable(ITickable* tickable) {

@@ -5,13 +5,19 @@
 // All TickableBehaviours share one group, whatever their class, unless a subclass overrides GetId.
 // Activation and deactivation are sealed so registration cannot be lost; a subclass that overrides
 // OnTickableEnabled or OnTickableDisabled calls the base to stay registered.
-// With no TickManager woken, activation logs an error and the behaviour is not updated.
+// A behaviour activated while no TickManager has started waits, and the first manager to start takes
+// every waiting behaviour in the order they were activated, so within a scene load it does not matter
+// whether the manager wakes before or after them. One still waiting at the end of the frame in which it
+// was activated logs an error.
 #include <cstdint>
+#include <vector>
 
 #include "core/tick/ITickable.h"
 #include "host/Behaviour.h"
 
 namespace Kestrel::Core::Runtime::TickManager {
+
+class TickManager;
 
 class TickableBehaviour : public host::Behaviour, public ITickable {
     HOST_COMPONENT(TickableBehaviour)
@@ -27,12 +33,21 @@ public:
     int32_t GetId() override;
 
     bool IsAdded() const { return isAdded; }
+    // Activated while no manager had started; registered when one does.
+    bool IsWaitingForManager() const { return isWaiting; }
 
     void OnActivate() final { OnTickableEnabled(); }
     void OnDeactivate() final { OnTickableDisabled(); }
 
 private:
+    friend class TickManager;
+    // Hands the manager every behaviour of its host that is waiting for one, in activation order.
+    static void RegisterWaiting(TickManager& manager);
+    static std::vector<TickableBehaviour*>& Waiting();
+    host::Routine ReportStillWaiting();
+
     bool isAdded = false;
+    bool isWaiting = false;
     int32_t listIndex = -1;
 };
 

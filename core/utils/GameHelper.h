@@ -9,8 +9,8 @@
 //
 // Shuffles swap each position, in order, with any position drawn uniformly (so not every
 // permutation is equally likely); a draw is made before each bound check, so a list of n elements
-// consumes n + 1 draws of the host's generator (none for an empty list: the generator draws nothing
-// for an empty range). Main thread only, like the generator.
+// consumes n + 1 draws of the host's generator (one for an empty list). Main thread only, like the
+// generator.
 #include <stdexcept>
 #include <string>
 #include <string_view>

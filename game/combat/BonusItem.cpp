@@ -6,6 +6,7 @@
 #include "host/Log.h"
 #include "host/Tweens.h"
 
+#include "ui/BonusMarks.h"
 #include "ui/UIMainManager.h"
 
 void BonusItem::SetInfor() {
@@ -20,6 +21,7 @@ void BonusItem::SetInfor() {
 void BonusItem::OnRecive() {
     if (auto* c = collider.Get()) c->SetEnabled(false);
     if (auto* ui = UIMainManager::Instance().Get()) ui->InGamePanel->weaponGroup->Recive(weaponType, amount);
+    if (auto* marks = BonusMarks::Current()) marks->Picked(weaponType, amount, GetTransform().Position());
     if (GameEvents::Listening())
         GameEvents::Raise("bonus_picked", {{"weapon", std::string(EnumName(weaponType))}, {"amount", amount}});
     if (auto* gc = GameController::Instance().Get()) gc->RemoveBonus(this);

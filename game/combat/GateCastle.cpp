@@ -1,5 +1,6 @@
 #include "game/combat/GateCastle.h"
 
+#include "game/combat/GateFeedback.h"
 #include "game/data/AnimatorParamater.h"
 #include "game/flow/GameController.h"
 #include "game/flow/GameEvents.h"
@@ -22,6 +23,7 @@ void GateCastle::TakeDamage(int32_t damage) {
     Hp = Hp - damage;
     if (GameEvents::Listening()) GameEvents::Raise("gate_hit", {{"hp", Hp}, {"hp_max", HpMax}});
     if (auto* ui = UIMainManager::Instance().Get()) ui->InGamePanel->ChangedHP(HpMax, Hp);
+    if (auto* f = feedback.Get()) f->Struck(Hp <= 0);
     if (Hp > 0) return;
     if (auto* g = gate.Get())
         fall_ = host::Tweens::LocalRotate(*g, {90.0f, 0.0f, 0.0f}, 0.3f).WithEase(host::Ease::OutBack);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/combat/GateFeedback.h"
 #include "host/Animator.h"
 #include "host/Behaviour.h"
 #include "host/Collider.h"
@@ -18,12 +19,14 @@ public:
     host::Ref<host::Collider> collider;
     std::vector<host::Ref<host::Animator>> animator_cot;
     host::Ref<host::ParticleSystem> fx;
+    // The flash and shake of a blow; may be empty.
+    host::Ref<GateFeedback> feedback;
     int32_t Hp = 0;
     int32_t HpMax = 0;
 
     GateCastle() = default;
     GateCastle(const GateCastle& o)
-        : host::Behaviour(o), gate(o.gate), collider(o.collider), animator_cot(o.animator_cot), fx(o.fx), Hp(o.Hp),
+        : host::Behaviour(o), gate(o.gate), collider(o.collider), animator_cot(o.animator_cot), fx(o.fx), feedback(o.feedback), Hp(o.Hp),
           HpMax(o.HpMax) {}
 
     void SetInfor(int32_t _Hp);
@@ -34,6 +37,7 @@ public:
         visitor(collider);
         visitor(animator_cot);
         visitor(fx);
+        visitor(feedback);
     }
 
 private:

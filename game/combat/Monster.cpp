@@ -4,7 +4,9 @@
 #include "game/combat/GateCastle.h"
 #include "game/combat/PathHit.h"
 #include "game/data/AnimatorParamater.h"
+#include "game/data/EnumText.h"
 #include "game/flow/GameController.h"
+#include "game/flow/GameEvents.h"
 #include "game/flow/GameManager.h"
 #include "host/Log.h"
 #include "host/SceneObject.h"
@@ -105,6 +107,10 @@ void Monster::TakeDamage(int32_t damage) {
     if (monsterIndie.Hp <= 0) return;
     ++hits;
     monsterIndie.Hp = monsterIndie.Hp - damage;
+    if (GameEvents::Listening())
+        GameEvents::Raise("monster_hit", {{"type", std::string(EnumName(monsterIndie.MonsterType))},
+                                          {"damage", damage},
+                                          {"hp", monsterIndie.Hp}});
     if (monsterIndie.Hp <= 0) Die();
     StartRoutine(AniTakeDamage());
 }
@@ -127,7 +133,7 @@ void Monster::HitEffect(const host::Vec3& point) {
         host::Log::Error("Monster: there is no GameManager for the hit effect");
         return;
     }
-    if (Effect* e = gm->Pool.InstantiateHitMonster(monsterIndie.MonsterType)) e->GetTransform().SetPosition(point);
+    gm->Pool.InstantiateHitMonster(monsterIndie.MonsterType, point);
 }
 
 void Monster::Die() {

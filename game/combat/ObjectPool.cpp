@@ -23,12 +23,13 @@ host::SceneObject* TemplateOf(const std::vector<host::Ref<T>>& list, size_t inde
 }
 
 template <class T>
-T* Take(const std::vector<host::Ref<T>>& list, size_t index, const char* what) {
+T* Take(const std::vector<host::Ref<T>>& list, size_t index, const char* what, const host::Vec3& position,
+        const host::Quat& rotation) {
     host::SceneObject* source = TemplateOf(list, index, what);
     if (!source) return nullptr;
     auto pool = FastPoolManager::GetPool(source, true);
     if (!pool) return nullptr;
-    T* item = pool->template FastInstantiate<T>();
+    T* item = pool->template FastInstantiate<T>(position, rotation);
     if (!item) host::Log::Error(std::string("Pool: the ") + what + " pool handed out no object");
     return item;
 }
@@ -46,30 +47,30 @@ void Give(const std::vector<host::Ref<T>>& list, size_t index, host::SceneObject
 
 }  // namespace
 
-Monster* ObjectPool::InstantiateMonster(MonsterType monsterType) {
-    return Take(monster, static_cast<size_t>(monsterType), "monster");
+Monster* ObjectPool::InstantiateMonster(MonsterType monsterType, const host::Vec3& position) {
+    return Take(monster, static_cast<size_t>(monsterType), "monster", position, host::kIdentity);
 }
 
 void ObjectPool::DestroyMonster(host::SceneObject* go, MonsterType monsterType) {
     Give(monster, static_cast<size_t>(monsterType), go, "monster");
 }
 
-Effect* ObjectPool::InstantiateEffect(EffectType effectType) {
-    return Take(effects, static_cast<size_t>(effectType), "effect");
+Effect* ObjectPool::InstantiateEffect(EffectType effectType, const host::Vec3& position, const host::Quat& rotation) {
+    return Take(effects, static_cast<size_t>(effectType), "effect", position, rotation);
 }
 
 void ObjectPool::DestroyEffect(EffectType effectType, host::SceneObject* go) {
     Give(effects, static_cast<size_t>(effectType), go, "effect");
 }
 
-Effect* ObjectPool::InstantiateHitMonster(MonsterType monsterType) {
+Effect* ObjectPool::InstantiateHitMonster(MonsterType monsterType, const host::Vec3& position) {
     const auto value = static_cast<uint8_t>(monsterType);
     if (value > static_cast<uint8_t>(MonsterType::Bat)) return nullptr;
-    return InstantiateEffect(static_cast<EffectType>(value + 1));
+    return InstantiateEffect(static_cast<EffectType>(value + 1), position);
 }
 
-BonusItem* ObjectPool::InstantiateBonus(BonusType bonusType) {
-    return Take(bonus, static_cast<size_t>(bonusType), "bonus");
+BonusItem* ObjectPool::InstantiateBonus(BonusType bonusType, const host::Vec3& position) {
+    return Take(bonus, static_cast<size_t>(bonusType), "bonus", position, host::kIdentity);
 }
 
 void ObjectPool::DestroyBonus(BonusType bonusType, host::SceneObject* go) {

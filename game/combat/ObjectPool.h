@@ -7,6 +7,7 @@
 #include "game/data/BonusType.h"
 #include "game/data/EffectType.h"
 #include "game/data/MonsterType.h"
+#include "host/Math.h"
 #include "host/Object.h"
 
 class Monster;
@@ -25,14 +26,17 @@ public:
     std::vector<host::Ref<Effect>> effects;    // by EffectType
     std::vector<host::Ref<BonusItem>> bonus;   // by BonusType; slot 0 (None) unused
 
-    // Each returns null, with an error logged, when the kind has no template.
-    Monster* InstantiateMonster(MonsterType monsterType);
+    // Each returns null, with an error logged, when the kind has no template. An object is placed
+    // (position, and rotation where given) before it is switched on: an effect plays its burst the
+    // moment it comes alive, so one moved after that would burst where it was last used.
+    Monster* InstantiateMonster(MonsterType monsterType, const host::Vec3& position = host::Vec3(0.0f));
     void DestroyMonster(host::SceneObject* go, MonsterType monsterType);
-    Effect* InstantiateEffect(EffectType effectType);
+    Effect* InstantiateEffect(EffectType effectType, const host::Vec3& position = host::Vec3(0.0f),
+                              const host::Quat& rotation = host::kIdentity);
     void DestroyEffect(EffectType effectType, host::SceneObject* go);
     // The hit effect that matches the monster type; null for a value outside the enumeration.
-    Effect* InstantiateHitMonster(MonsterType monsterType);
-    BonusItem* InstantiateBonus(BonusType bonusType);
+    Effect* InstantiateHitMonster(MonsterType monsterType, const host::Vec3& position = host::Vec3(0.0f));
+    BonusItem* InstantiateBonus(BonusType bonusType, const host::Vec3& position = host::Vec3(0.0f));
     void DestroyBonus(BonusType bonusType, host::SceneObject* go);
 
     void VisitReferences(host::ReferenceVisitor& visitor);

@@ -193,14 +193,27 @@ void CheckSprites(const GameDataSet& d, Checker c) {
 }  // namespace
 
 namespace game_data_detail {
-bool ReadText(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return false;
-    text = ss.str();
-    return true;
+bool ReadText(const std::string& path, std::string& text, std::string& why) {
+    std::string error;
+    if (host::ReadTextFile(path, text, error)) return true;
+    // The message starts with the path; the problem carries the file separately.
+    why = error.rfind(path + ": ", 0) == 0 ? error.substr(path.size() + 2) : error;
+    if (why == "cannot be opened") why = "the file is missing or cannot be read";
+    return false;
+}
+
+bool KeepIssues(const std::string& path, const std::vector<host::SchemaIssue>& issues,
+                std::vector<DataProblem>& problems) {
+    bool ok = true;
+    for (const auto& i : issues) {
+        if (i.warning) {
+            host::Log::Warning(host::Describe(path, i));
+        } else {
+            problems.push_back({path, i.where, i.problem});
+            ok = false;
+        }
+    }
+    return ok;
 }
 }  // namespace game_data_detail
 

@@ -3,12 +3,14 @@
 // checks them against each other, so the game refuses to start on data that would break in play
 // (a wave naming a monster level that has no stats, more monsters in a row than lanes, a zero
 // attack speed...) and says which file, row and field is wrong.
+#include <concepts>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "game/data/GameDataSet.h"
 #include "game/data/JsonFields.h"
+#include "host/JsonSchema.h"
 
 struct DataProblem {
     std::string File;     // as given to the loader, e.g. "data/tables/LevelData.json"
@@ -49,14 +51,24 @@ public:
 };
 
 namespace game_data_detail {
-bool ReadText(const std::string& path, std::string& text);
-}
+// False with why set when the file is missing, not a regular file or too big.
+bool ReadText(const std::string& path, std::string& text, std::string& why);
+// Unknown keys become warnings in the log; errors are appended to problems. True when none is an error.
+bool KeepIssues(const std::string& path, const std::vector<host::SchemaIssue>& issues,
+                std::vector<DataProblem>& problems);
+
+// A record that describes its file: static const host::Schema& Schema().
+template <class T>
+concept HasSchema = requires {
+    { T::Schema() } -> std::convertible_to<const host::Schema&>;
+};
+}  // namespace game_data_detail
 
 template <class T>
 bool GameDataLoader::ReadDataFile(const std::string& path, T& out, std::vector<DataProblem>& problems) {
-    std::string text;
-    if (!game_data_detail::ReadText(path, text)) {
-        problems.push_back({path, "", "the file is missing or cannot be read"});
+    std::string text, why;
+    if (!game_data_detail::ReadText(path, text, why)) {
+        problems.push_back({path, "", why});
         return false;
     }
     std::string where, problem;
@@ -65,10 +77,19 @@ bool GameDataLoader::ReadDataFile(const std::string& path, T& out, std::vector<D
         problems.push_back({path, where, problem});
         return false;
     }
+    // The whole file is checked before any of it is read into the record, so every problem is
+    // reported at once and the record's own readers only ever see values of the right shape.
+    if constexpr (game_data_detail::HasSchema<T>) {
+        if (!game_data_detail::KeepIssues(path, T::Schema().Check(*json), problems)) return false;
+    }
     try {
         out = json_fields::Read<T>(*json);
     } catch (const DataFormatError& e) {
         problems.push_back({path, e.Path(), e.Problem()});
+        return false;
+    } catch (const std::exception& e) {
+        // Readers of the screens' own files throw plain errors that start with the field's name.
+        problems.push_back({path, "", e.what()});
         return false;
     }
     return true;

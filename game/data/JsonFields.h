@@ -17,6 +17,7 @@
 #include "game/data/DataFormatError.h"
 #include "game/data/EnumText.h"
 #include "host/Json.h"
+#include "host/JsonSchema.h"
 
 namespace json_fields {
 
@@ -146,6 +147,13 @@ host::JsonValue EnumKeyedObject(const std::map<K, V>& map) {
     host::JsonValue out = host::JsonValue::object();
     for (const auto& [key, value] : map) out[std::string(EnumName(key))] = value;
     return out;
+}
+
+// The schema of a field holding one of an enumeration's names (read in any case, as ReadValue does).
+template <NamedEnum E>
+host::Schema EnumSchema() {
+    std::vector<std::string> names(EnumNames<E>::Names.begin(), EnumNames<E>::Names.end());
+    return host::Schema::Text(std::move(names)).IgnoringCase();
 }
 
 // Reads a whole value of type T (a record, list or map) or throws DataFormatError.

@@ -21,3 +21,9 @@ void from_json(const host::JsonValue& j, SceneLayout& v) {
         v.Lanes.emplace_back(lanes[i][0], lanes[i][1], lanes[i][2]);
     }
 }
+
+const host::Schema& SceneLayout::Schema() {
+    using S = host::Schema;
+    static const S schema = S::Object({S::Required("Lanes", S::List(S::Vec3(), 0, kMaxLanes))});
+    return schema;
+}

@@ -5,10 +5,14 @@
 #include <vector>
 
 #include "host/Json.h"
+#include "host/JsonSchema.h"
 #include "host/Math.h"
 
 struct SceneLayout {
     static constexpr const char* FileName = "scene.json";
+    // Lanes are capped: every lane is a column of monsters the built-in player and the pools serve.
+    static constexpr std::size_t kMaxLanes = 1000;
+    static const host::Schema& Schema();
 
     std::vector<host::Vec3> Lanes;
 

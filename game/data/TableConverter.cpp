@@ -31,9 +31,9 @@ std::string AtRow(const std::string& path, const RawCsv<Row>& csv, const TableCo
 template <class Row, class Read, class Convert>
 bool ConvertOne(const std::string& path, Read read, Convert convert, std::vector<std::string>& problems,
                 std::vector<int>& lines) {
-    std::string text;
-    if (!game_data_detail::ReadText(path, text)) {
-        problems.push_back(path + ": the file is missing or cannot be read");
+    std::string text, why;
+    if (!game_data_detail::ReadText(path, text, why)) {
+        problems.push_back(path + ": " + why);
         return false;
     }
     RawCsv<Row> csv;

@@ -122,10 +122,10 @@ void GameController::CreateMonster() {
                 host::Log::Error("GameController: spawn row " + std::to_string(i) + " has more monsters than lanes");
                 continue;
             }
-            Monster* monster = gm->Pool.InstantiateMonster(row.MonsterType);
-            if (!monster) continue;
             const host::Vec3 lanePos = map->lane[static_cast<size_t>(j)]->Position();
-            monster->GetTransform().SetPosition(lanePos + host::Vec3(5.0f * static_cast<float>(i) + z, 0.0f, z));
+            Monster* monster =
+                gm->Pool.InstantiateMonster(row.MonsterType, lanePos + host::Vec3(5.0f * static_cast<float>(i) + z, 0.0f, z));
+            if (!monster) continue;
             monster->GetTransform().SetEulerDegrees({0.0f, -90.0f, 0.0f});
             monster->SetInfor(*stats);
             monsters.emplace_back(monster);
@@ -169,9 +169,8 @@ void GameController::CreateBonus(Monster* monster) {
     if (!monster) return;
     GameManager* gm = Manager();
     if (!gm) return;
-    BonusItem* bonus = gm->Pool.InstantiateBonus(static_cast<BonusType>(kind));
+    BonusItem* bonus = gm->Pool.InstantiateBonus(static_cast<BonusType>(kind), monster->GetTransform().Position());
     if (!bonus) return;
-    bonus->GetTransform().SetPosition(monster->GetTransform().Position());
     bonus->SetInfor();
     bonusItems.emplace_back(bonus);
     if (GameEvents::Listening())

@@ -15,3 +15,7 @@ void GameEvents::Raise(std::string_view event) {
     static const host::JsonValue empty = host::JsonValue::object();
     Raised().Raise(event, empty);
 }
+
+void GameEvents::RaiseButton(std::string_view name) {
+    if (Listening()) Raise("button", {{"name", std::string(name)}});
+}

@@ -16,4 +16,6 @@ public:
     // fields: a JSON object whose members follow "t" and "event" in the written line.
     static void Raise(std::string_view event, const host::JsonValue& fields);
     static void Raise(std::string_view event);
+    // A screen button the player tapped ("button" with its name), so every tap can be heard.
+    static void RaiseButton(std::string_view name);
 };

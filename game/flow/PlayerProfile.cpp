@@ -26,10 +26,16 @@ void to_json(host::JsonValue& j, const PlayerProfile& v) {
     j["Level"] = v.Level;
     j["Wave"] = v.Wave;
     j["WeaponProfiles"] = v.WeaponProfiles;
+    j["GuideSeen"] = v.GuideSeen;
 }
 
 void from_json(const host::JsonValue& j, PlayerProfile& v) {
     json_fields::ReadField(j, "Level", v.Level);
     json_fields::ReadField(j, "Wave", v.Wave);
     json_fields::ReadField(j, "WeaponProfiles", v.WeaponProfiles);
+    // Optional: a profile that does not say has not seen the guide.
+    if (auto it = j.find("GuideSeen"); it != j.end()) {
+        if (!it->is_boolean()) throw DataFormatError("GuideSeen", "expected true or false");
+        v.GuideSeen = it->get<bool>();
+    }
 }

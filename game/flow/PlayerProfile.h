@@ -10,6 +10,7 @@ struct PlayerProfile {
     int32_t Level = 0;  // index into the level table before wrapping, from 0
     int32_t Wave = 0;   // wave within that level, from 0
     std::vector<WeaponProfile> WeaponProfiles;  // one per weapon bar button, in WeaponType order
+    bool GuideSeen = false;  // the first-play guide has been shown (and closed) once
 
     // Steps to the next wave; past the level's last wave (countMaxWaveLevel waves) to the next level.
     void NextWave(int32_t countMaxWaveLevel);

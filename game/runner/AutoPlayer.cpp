@@ -8,6 +8,7 @@
 #include "game/combat/weapons/WeaponBarAccess.h"
 #include "game/combat/weapons/WeaponButtonNames.h"
 #include "game/combat/weapons/WeaponController.h"
+#include "game/runner/PlayerModel.h"
 #include "game/flow/GameController.h"
 #include "game/flow/GameManager.h"
 #include "game/runner/ScenePoints.h"
@@ -35,10 +36,20 @@ AutoPlayer::AutoPlayer(host::Host& host) : host_(host), sweep_(kSweep), sweepSte
     });
 }
 
+AutoPlayer::AutoPlayer(host::Host& host, const PlayerModel& model, uint64_t seed) : AutoPlayer(host) {
+    hand_ = std::make_unique<PlayerHand>(model, seed);
+}
+
 AutoPlayer::~AutoPlayer() { GameEvents::Raised().Unsubscribe(token_); }
 
+SceneButtons* AutoPlayer::Buttons() {
+    if (SceneButtons* b = buttons_.Get()) return b;
+    buttons_ = host_.FindObjectOfType<SceneButtons>(true);
+    return buttons_.Get();
+}
+
 bool AutoPlayer::PressButton(const char* name) {
-    auto* buttons = host_.FindObjectOfType<SceneButtons>(true);
+    auto* buttons = Buttons();
     std::string why;
     return buttons && buttons->Press(name, why);
 }
@@ -62,11 +73,52 @@ void AutoPlayer::Lift() {
     down_ = false;
 }
 
+void AutoPlayer::Aim(const host::Vec3& world, int64_t target, bool drag) {
+    if (!hand_) {
+        if (target < 0)
+            Lift();
+        else
+            PointAt(world);
+        return;
+    }
+    PlayerHand::Aim aim;
+    host::Camera* cam = host::Camera::Main();
+    if (target >= 0 && cam) {
+        const host::Vec3 p = cam->WorldToScreenPoint(world);
+        aim = {target, {p.x, p.y}, drag};
+    }
+    const double now = host_.Time();
+    hand_->See(now, aim);
+    const PlayerHand::Finger f = hand_->Act(now, down_, pointer_);
+    using K = PlayerHand::Finger::Kind;
+    if (f.kind == K::Lift) {
+        Lift();
+    } else if (f.kind == K::Press) {
+        Lift();
+        pointer_ = f.at;
+        host::Pointer::FeedDown(pointer_);
+        down_ = true;
+    } else if (f.kind == K::Move && down_) {
+        pointer_ = f.at;
+        host::Pointer::FeedMove(pointer_);
+    }
+}
+
+bool AutoPlayer::ChangeDue(int32_t wanted) {
+    if (!hand_) return true;
+    const double now = host_.Time();
+    if (wanted != changeTo_) {
+        changeTo_ = wanted;
+        changeSince_ = now;
+    }
+    return hand_->ReadyToChange(now, changeSince_);
+}
+
 void AutoPlayer::Step() {
     auto* gc = GameController::Instance().Get();
     if (!gc) return;
     if (gc->GameState == GameState::Ingame && !ended_) {
-        auto* buttons = host_.FindObjectOfType<SceneButtons>(true);
+        auto* buttons = Buttons();
         if (!buttons || !buttons->Available("play")) {
             shownAt_ = -1;
             PlayWave();
@@ -74,7 +126,7 @@ void AutoPlayer::Step() {
         }
     }
     Lift();
-    auto* buttons = host_.FindObjectOfType<SceneButtons>(true);
+    auto* buttons = Buttons();
     if (!buttons) return;
     const char* next = nullptr;
     if (buttons->Available("play"))
@@ -136,7 +188,8 @@ void AutoPlayer::PlayWave() {
     // Another weapon wanted: lift the finger and tap its button; the new weapon needs its own press.
     const int32_t wanted = WantedWeapon();
     const int32_t current = static_cast<int32_t>(weapons->weaponCurrent);
-    if (wanted != current && PowerOf(wanted) > 0) {
+    if (wanted == current) changeTo_ = -1;
+    if (wanted != current && PowerOf(wanted) > 0 && ChangeDue(wanted)) {
         Lift();
         if (PressButton(std::string(WeaponButtonNames[static_cast<size_t>(wanted)]).c_str())) {
             liftFrames_ = 1;
@@ -146,14 +199,14 @@ void AutoPlayer::PlayWave() {
 
     if (BonusItem* bonus = PickableBonus(); bonus && down_ && bonusFrames_ < kBonusFrames) {
         ++bonusFrames_;
-        PointAt(bonus->GetTransform().Position());
+        Aim(bonus->GetTransform().Position(), bonus->Owner().InstanceId(), true);
         return;
     }
     if (!PickableBonus()) bonusFrames_ = 0;
 
     Monster* target = Target();
     if (!target) {
-        Lift();
+        Aim({}, -1, false);
         return;
     }
     host::Vec3 at = MonsterAimPoint(*target);
@@ -171,5 +224,6 @@ void AutoPlayer::PlayWave() {
             break;
         default: break;
     }
-    PointAt(at);
+    Aim(at, target->Owner().InstanceId(), weapons->weaponCurrent == WeaponType::Army_Knife ||
+                                               weapons->weaponCurrent == WeaponType::Mini_Flamegun);
 }

@@ -2,20 +2,27 @@
 // A simple player for unattended runs (a demo, a soak): from the home screen on it taps play, next
 // or retry; in a wave it goes for the monster nearest the gate, slashing across it with the knife or
 // holding a firearm on it while the firearm has power, and it sweeps over bonuses lying on the field.
-// It plays only through the pointer and the scene's named buttons, as a finger would.
+// It plays only through the pointer and the scene's named buttons, as a finger would. Given a
+// PlayerModel it plays as a person of that skill: late, off the mark and no faster than a hand.
 #include <cstdint>
+#include <memory>
 
 #include "game/flow/GameEvents.h"
 #include "host/Host.h"
 #include "host/Math.h"
+#include "host/Object.h"
 
 class Monster;
 class BonusItem;
 class SceneButtons;
+class PlayerHand;
+struct PlayerModel;
 
 class AutoPlayer {
 public:
     explicit AutoPlayer(host::Host& host);
+    // Plays as the model says; seed draws its aim errors.
+    AutoPlayer(host::Host& host, const PlayerModel& model, uint64_t seed);
     ~AutoPlayer();
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
@@ -29,8 +36,15 @@ public:
 private:
     void PlayWave();
     bool PressButton(const char* name);
+    // The scene's buttons, looked up once per scene rather than by a walk over every object a frame.
+    SceneButtons* Buttons();
     void PointAt(const host::Vec3& world);
     void Lift();
+    // Points at world (target: an object's id, -1 for nothing to aim at) through the model's hand,
+    // or straight away without one.
+    void Aim(const host::Vec3& world, int64_t target, bool drag);
+    // Without a model, at once; with one, once the model's weapon-change delay has passed.
+    bool ChangeDue(int32_t wanted);
     Monster* Target() const;
     BonusItem* PickableBonus() const;
     // The weapon the bar should hold now: a firearm with power left, else the knife.
@@ -38,6 +52,7 @@ private:
     int32_t PowerOf(int32_t weapon) const;
 
     host::Host& host_;
+    host::Ref<SceneButtons> buttons_;
     GameEvents::Handler::Token token_ = 0;
     bool lastWon_ = false;
     bool ended_ = false;
@@ -48,4 +63,7 @@ private:
     float sweep_, sweepStep_;  // the knife's side-to-side pass over its target
     int32_t bonusFrames_ = 0;
     int32_t liftFrames_ = 0;
+    std::unique_ptr<PlayerHand> hand_;
+    int32_t changeTo_ = -1;  // the weapon the modelled player has been wanting since changeSince_
+    double changeSince_ = 0;
 };

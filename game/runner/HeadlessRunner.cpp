@@ -11,6 +11,7 @@
 #include "game/flow/GameEvents.h"
 #include "game/runner/ExitCodes.h"
 #include "game/runner/AutoPlayer.h"
+#include "game/runner/Balance.h"
 #include "game/runner/RunnerScript.h"
 #include "game/runner/SoakMeter.h"
 #include "game/runner/TextParse.h"
@@ -18,6 +19,7 @@
 #include "game/scene/SceneButtons.h"
 #include "host/Camera.h"
 #include "host/Host.h"
+#include "host/JsonSchema.h"
 #include "host/Log.h"
 #include "host/Pointer.h"
 #include "host/Random.h"
@@ -49,6 +51,13 @@ private:
     GameEvents::Handler::Token token_;
 };
 
+// Bounds of a run. A frame step far below a millisecond stops game time from moving on at all once
+// it is added to a large clock, and a run of more frames than this is a typo, not a soak.
+constexpr double kMaxSeconds = 1e6;
+constexpr float kMinDt = 1e-4f;
+constexpr double kMaxFrames = 1e8;
+constexpr int32_t kMaxWaves = 100000;
+
 }  // namespace
 
 ParsedRunnerOptions ParseRunnerOptions(const std::vector<std::string>& args) {
@@ -74,24 +83,41 @@ ParsedRunnerOptions ParseRunnerOptions(const std::vector<std::string>& args) {
             o.autoplay = true;
             continue;
         }
+        if (a == "--balance") {
+            o.balance = true;
+            continue;
+        }
         static const char* const kWithValue[] = {"--seconds", "--seed",   "--dt",     "--screen", "--level",
-                                                 "--wave",    "--script", "--events", "--data",  "--waves"};
+                                                 "--wave",    "--script", "--events", "--data",  "--waves",
+                                                 "--runs",    "--jobs",   "--balance-svg", "--skills"};
         if (std::find(std::begin(kWithValue), std::end(kWithValue), a) == std::end(kWithValue))
             return fail("unknown option '" + a + "'");
         if (!value() || v.empty()) return fail("option " + a + " needs a value");
         if (a == "--seconds") {
-            if (!ParseNumber(v, o.seconds) || !(o.seconds > 0) || !std::isfinite(o.seconds))
-                return fail("--seconds needs a time above 0, got '" + v + "'");
+            if (!ParseNumber(v, o.seconds) || !(o.seconds > 0) || !(o.seconds <= kMaxSeconds))
+                return fail("--seconds needs a time above 0, got '" + v + "' (at most 1000000)");
             o.secondsGiven = true;
         } else if (a == "--seed") {
             if (!ParseNumber(v, o.seed)) return fail("--seed needs a whole number, got '" + v + "'");
         } else if (a == "--dt") {
-            if (!ParseNumber(v, o.dt) || !(o.dt > 0) || o.dt > 1) return fail("--dt needs a frame step in (0, 1] seconds, got '" + v + "'");
+            if (!ParseNumber(v, o.dt) || !(o.dt >= kMinDt) || o.dt > 1)
+                return fail("--dt needs a frame step from 0.0001 to 1 seconds, got '" + v + "'");
         } else if (a == "--screen") {
-            if (!ParseSize(v, o.width, o.height)) return fail("--screen needs WIDTHxHEIGHT, got '" + v + "'");
+            if (!ParseSize(v, o.width, o.height)) return fail("--screen needs WIDTHxHEIGHT, each from 1 to 16384, got '" + v + "'");
+        } else if (a == "--runs" || a == "--jobs") {
+            int32_t n = 0;
+            const int32_t least = a == "--runs" ? 1 : 0;
+            if (!ParseNumber(v, n) || n < least || n > 100000)
+                return fail(a + " needs a number from " + std::to_string(least) + " to 100000, got '" + v + "'");
+            (a == "--runs" ? o.runs : o.jobs) = n;
+        } else if (a == "--balance-svg") {
+            o.balanceSvg = v;
+        } else if (a == "--skills") {
+            o.skills = v;
         } else if (a == "--waves") {
             int32_t n = 0;
-            if (!ParseNumber(v, n) || n < 1) return fail("--waves needs a number from 1, got '" + v + "'");
+            if (!ParseNumber(v, n) || n < 1 || n > kMaxWaves)
+                return fail("--waves needs a number from 1 to 100000, got '" + v + "'");
             o.waves = n;
         } else if (a == "--level" || a == "--wave") {
             int32_t n = 0;
@@ -105,6 +131,10 @@ ParsedRunnerOptions ParseRunnerOptions(const std::vector<std::string>& args) {
             o.dataDir = v;
         }
     }
+    const double seconds = o.waves && !o.secondsGiven ? 600.0 * *o.waves : o.seconds;
+    if (seconds / o.dt > kMaxFrames)
+        return fail("a run of " + std::to_string(static_cast<int64_t>(seconds)) + " s at --dt " + std::to_string(o.dt) +
+                    " would take more than 100000000 frames: raise --dt or shorten the run");
     return r;
 }
 
@@ -132,14 +162,12 @@ int HeadlessRunner::Run(const RunnerOptions& options, std::ostream& events, std:
 int HeadlessRunner::RunLogged(const RunnerOptions& options, std::ostream& events, std::ostream& log, const char*& phase) {
     RunnerScript script;
     if (!options.script.empty()) {
-        std::ifstream in(options.script);
-        if (!in) {
-            log << "gatekeeper --headless: cannot read the script " << options.script << "\n";
+        std::string text, error;
+        if (!host::ReadTextFile(options.script, text, error, kMaxScriptBytes)) {
+            log << "gatekeeper --headless: cannot read the script " << error << "\n";
             return exit_code::kBadInput;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        script = RunnerScript::Parse(text.str(), options.script, options.dt);
+        script = RunnerScript::Parse(text, options.script, options.dt);
         if (!script.error.empty()) {
             log << "gatekeeper --headless: " << script.error << "\n";
             return exit_code::kBadInput;
@@ -272,6 +300,7 @@ int HeadlessRunner::Main(const std::vector<std::string>& args, std::ostream& out
         return exit_code::kBadOptions;
     }
     const RunnerOptions& o = parsed.options;
+    if (o.balance) return RunBalance(o, out, err);
     if (o.events == "-") return Run(o, out, err);
     std::ofstream file(o.events, std::ios::binary | std::ios::trunc);
     if (!file) {

@@ -7,6 +7,7 @@
 //              --script play.txt --events -
 //   gatekeeper --headless --autoplay --seconds 600      (the built-in player plays, see AutoPlayer)
 //   gatekeeper --headless --autoplay --waves 1000 --events /dev/null     (a soak, see SoakMeter)
+//   gatekeeper --headless --balance --runs 20      (every wave at every skill, see Balance.h)
 //
 // With --waves the run ends once that many waves have ended (won or lost), or after 600 s of game
 // time a wave unless --seconds says otherwise, and reports the live objects and pooled objects after
@@ -36,6 +37,13 @@ struct RunnerOptions {
     bool autoplay = false;
     std::optional<int32_t> waves;  // end after this many waves, measuring growth
     bool secondsGiven = false;
+    // The balance tool (game/runner/Balance.h): --balance, --runs N, --jobs N (0: one a core),
+    // --balance-svg FILE, --skills FILE (default data/skills.json).
+    bool balance = false;
+    int32_t runs = 20;
+    int32_t jobs = 0;
+    std::string balanceSvg = "build/balance.svg";
+    std::string skills;
 };
 
 struct ParsedRunnerOptions {

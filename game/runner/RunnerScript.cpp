@@ -22,6 +22,11 @@ constexpr Arity kArities[] = {{"tap", 2},     {"press", 2}, {"move", 2},        
 
 }  // namespace
 
+std::string ScriptTooLong(std::size_t actions) {
+    return "the script expands into " + std::to_string(actions) + " actions, more than the " +
+           std::to_string(kMaxScriptActions) + " a script may hold (a drag makes one a frame: shorten the drags)";
+}
+
 RunnerScript RunnerScript::Parse(std::string_view text, const std::string& name, float frameStep) {
     RunnerScript s;
     const double step = frameStep > 0 ? frameStep : 1.0 / 60.0;
@@ -35,6 +40,7 @@ RunnerScript RunnerScript::Parse(std::string_view text, const std::string& name,
     };
     while (std::getline(in, raw)) {
         ++lineNo;
+        if (s.actions.size() + 2 > kMaxScriptActions) return fail(ScriptTooLong(s.actions.size() + 2));
         std::istringstream words(raw);
         std::vector<std::string> w;
         for (std::string word; words >> word;) w.push_back(word);
@@ -84,7 +90,10 @@ RunnerScript RunnerScript::Parse(std::string_view text, const std::string& name,
             const double duration = n[4];
             // One move a frame step: a longer drag would only exhaust memory (or overflow the count).
             if (duration < 0 || duration > 3600) return fail("a drag cannot last less than 0 seconds or more than 3600");
-            const int steps = std::max(1, static_cast<int>(std::ceil(duration / step - 1e-9)));
+            const double wanted = std::max(1.0, std::ceil(duration / step - 1e-9));
+            if (wanted + 2 + static_cast<double>(s.actions.size()) > static_cast<double>(kMaxScriptActions))
+                return fail(ScriptTooLong(s.actions.size() + static_cast<std::size_t>(std::min(wanted, 1e15)) + 2));
+            const int steps = static_cast<int>(wanted);
             add(at, K::Press, n[0], n[1]);
             for (int k = 1; k <= steps; ++k) {
                 const double f = static_cast<double>(k) / steps;

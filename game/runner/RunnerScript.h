@@ -6,9 +6,16 @@
 // Screen coordinates are pixels with y up. Blank lines and lines starting with '#' are skipped.
 // Taps and drags become presses, moves and releases one frame step apart, so a script reaches the
 // game exactly as a finger would.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// Caps both script readers (this one and the window's) hold a script to. Drags expand into one move a
+// frame, so a few long drags would otherwise fill memory before the first frame runs.
+constexpr std::size_t kMaxScriptBytes = 1u << 20;
+constexpr std::size_t kMaxScriptActions = 200000;
+std::string ScriptTooLong(std::size_t actions);
 
 struct RunnerAction {
     enum class Kind { Press, Move, Release, Button, PressWorld, MoveWorld };

@@ -12,8 +12,12 @@ bool ParseNumber(const std::string& text, T& out) {
 }
 
 // "WxH" with both sides above zero.
+// Far beyond any screen; a larger one only overflows the pixel counts and buffers built from it.
+constexpr int32_t kMaxScreenSide = 16384;
+
 inline bool ParseSize(const std::string& text, int32_t& w, int32_t& h) {
     auto x = text.find('x');
     if (x == std::string::npos) return false;
-    return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0;
+    return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0 &&
+           w <= kMaxScreenSide && h <= kMaxScreenSide;
 }

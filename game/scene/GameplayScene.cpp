@@ -5,6 +5,7 @@
 
 #include "core/pool/FastPoolManager.h"
 #include "game/combat/BonusItem.h"
+#include "game/combat/CombatFeedback.h"
 #include "game/combat/Effect.h"
 #include "game/combat/GameLayers.h"
 #include "game/combat/GateCastle.h"
@@ -16,6 +17,7 @@
 #include "game/flow/GameController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/MapController.h"
+#include "game/scene/ShotFraming.h"
 #include "game/scene/SceneButtons.h"
 #include "host/BoxCollider.h"
 #include "host/Camera.h"
@@ -26,6 +28,7 @@
 
 #include "input/HandCursorBuilder.h"
 
+#include "game/combat/weapons/WeaponVisuals.h"
 #include "game/combat/weapons/WeaponsBuilder.h"
 #include "ui/CoinReward.h"
 #include "ui/EndGamePanel.h"
@@ -207,6 +210,9 @@ host::SceneObject& BuildCamera(host::Host& h, const char* name, const CameraShot
     o.GetTransform().SetEulerDegrees(shot.Euler);
     auto& cam = o.Add<host::Camera>();
     cam.fieldOfView = shot.FieldOfView;
+    auto& framing = o.Add<ShotFraming>();
+    framing.landscape = shot;
+    framing.portrait = shot.Portrait;
     o.SetActive(active);
     return o;
 }
@@ -346,9 +352,12 @@ std::vector<DataProblem> ValidateSceneFiles(const SceneFiles& files, const std::
     }
     const std::pair<const char*, const CameraShot*> shots[] = {
         {"Ready", &files.Stage.Ready}, {"Ingame", &files.Stage.Ingame}, {"EndFail", &files.Stage.EndFail}};
-    for (const auto& [name, shot] : shots)
+    for (const auto& [name, shot] : shots) {
         if (!(shot->FieldOfView > 0 && shot->FieldOfView < 180))
             out.push_back({stage, std::string(name) + ".FieldOfView", "must lie between 0 and 180 degrees"});
+        if (shot->Portrait && !(shot->Portrait->FieldOfView > 0 && shot->Portrait->FieldOfView < 180))
+            out.push_back({stage, std::string(name) + ".Portrait.FieldOfView", "must lie between 0 and 180 degrees"});
+    }
     const host::Vec3 trigger = files.Stage.Gate.TriggerSize;
     if (!(trigger.x > 0 && trigger.y > 0 && trigger.z > 0))
         out.push_back({stage, "Gate.TriggerSize", "every side must be above 0: monsters would never reach the gate"});
@@ -466,6 +475,7 @@ void BuildGameplayScene(host::Host& h, const GameDataSet& data, const SceneFiles
     // A screen-space canvas is a root of its own: the builder makes it and sets CanvasRoot.
     BuildScreens(ctx);
     BuildWeapons(ctx);
+    BuildCombatFeedback(ctx);
 
     // A won wave's end screen shows the coins of the win flying into a counter.
     if (EndGamePanel* end = h.FindObjectOfType<EndGamePanel>(true); end && end->winpanel) {
@@ -495,8 +505,13 @@ bool LoadGameplayScene(host::Host& host, const std::string& dataDir,
         auto more = ValidateSceneFiles(files, dataDir);
         problems.insert(problems.end(), more.begin(), more.end());
     }
-    // The screens read their layout while the scene is built; a bad one must stop the start here.
+    // The screens, the weapons and the win panel's coins read their files while the scene is built;
+    // a bad one must stop the start here, before anything is built, not leave a game that cannot be won.
     ScreensLayout::Load(dataDir, problems);
+    WeaponVisuals weapons;
+    GameDataLoader::ReadDataFile(Join(dataDir, WeaponVisuals::FileName), weapons, problems);
+    CoinRewardData coins;
+    GameDataLoader::ReadDataFile(Join(dataDir, CoinRewardData::FileName), coins, problems);
     if (!data || !problems.empty()) {
         for (const auto& p : problems) host::Log::Error(p.ToString());
         host::Log::Error("The game data in " + dataDir + " has " + std::to_string(problems.size()) +

@@ -113,6 +113,58 @@ void from_json(const host::JsonValue& j, MonsterPose::Death& v) {
     v.ease = static_cast<host::Ease>(ease);
 }
 
+const host::Schema& MonsterPartLookSchema() {
+    using S = host::Schema;
+    static const S schema = S::Object({
+        S::Required("Name", S::Text()),
+        S::Required("Shape", S::Text({"Box", "Sphere", "Capsule", "Cylinder", "Plane", "Cone"})),
+        S::Required("Position", S::Vec3()),
+        S::Required("Size", S::Vec3()),
+        S::Required("Color", S::Color()),
+        S::Optional("Euler", S::Vec3()),
+        S::Optional("Offset", S::Vec3()),
+        S::Optional("Swing", S::Text({"None", "Leg", "Arm", "Wing", "Tail", "Head"})),
+        S::Optional("Phase", S::Number()),
+        S::Optional("Parent", S::Text()),
+        S::Optional("Dead", S::Vec3()),
+        S::Optional("Unlit", S::Bool()),
+    });
+    return schema;
+}
+
+const host::Schema& MonsterLooks::Schema() {
+    using S = host::Schema;
+    static const S look = S::Object({
+        S::Required("Hover", S::Number()),
+        S::Optional("Motion", S::Object({
+            S::Optional("Stride", S::Number()), S::Optional("LegSwing", S::Number()),
+            S::Optional("ArmSwing", S::Number()), S::Optional("Bob", S::Number()),
+            S::Optional("Sway", S::Number()), S::Optional("Lean", S::Number()),
+            S::Optional("ArmRaise", S::Number()), S::Optional("Lunge", S::Number()),
+            S::Optional("AlternateArms", S::Bool()), S::Optional("Flap", S::Number()),
+            S::Optional("FlapRate", S::Number()), S::Optional("Wag", S::Number()),
+            S::Optional("Nod", S::Number()), S::Optional("KnockBack", S::Number()),
+            S::Optional("KnockTilt", S::Number()), S::Optional("KnockSeconds", S::Number()),
+        })),
+        S::Optional("Death", S::Object({
+            S::Required("Euler", S::Vec3()), S::Required("Seconds", S::Number()),
+            S::Optional("Ease", S::Int()),
+        })),
+        // Every part is a drawn object of every pooled monster: a few dozen make a model.
+        S::Required("Parts", S::List(MonsterPartLookSchema(), 1, 64)),
+        S::Required("HitBoxes", S::List(S::Object({S::Required("Center", S::Vec3()), S::Required("Size", S::Vec3())}), 1, 16)),
+        S::Required("BurstColor", S::Color()),
+        S::Required("BurstCount", S::Int(0, 1000)),
+    });
+    static const S schema = [] {
+        S types = S::Map(look);
+        std::vector<std::string> names(EnumNames<MonsterType>::Names.begin(), EnumNames<MonsterType>::Names.end());
+        types.KeysFrom(std::move(names)).IgnoringCase();
+        return types;
+    }();
+    return schema;
+}
+
 void from_json(const host::JsonValue& j, MonsterPartLook& v) {
     ReadField(j, "Name", v.Name);
     std::string text;
@@ -142,7 +194,7 @@ void from_json(const host::JsonValue& j, HitBoxLook& v) {
 void from_json(const host::JsonValue& j, MonsterLook& v) {
     ReadField(j, "Hover", v.Hover);
     ReadOptional(j, "Motion", v.Motion);
-    ReadField(j, "Death", v.Death);
+    ReadOptional(j, "Death", v.Death);
     ReadField(j, "Parts", v.Parts);
     std::set<std::string> earlier;
     for (size_t i = 0; i < v.Parts.size(); ++i) {

@@ -10,6 +10,7 @@
 #include "game/combat/MonsterPose.h"
 #include "game/data/MonsterType.h"
 #include "host/Json.h"
+#include "host/JsonSchema.h"
 #include "host/Math.h"
 #include "host/MeshRenderer.h"
 
@@ -46,6 +47,7 @@ struct MonsterLook {
 
 struct MonsterLooks {
     static constexpr const char* FileName = "monsters_look.json";
+    static const host::Schema& Schema();
     std::map<MonsterType, MonsterLook> Types;
 };
 
@@ -56,6 +58,10 @@ float DeadBodyLift(const MonsterLook& look);
 
 void from_json(const host::JsonValue& j, MonsterPose::Motion& v);
 void from_json(const host::JsonValue& j, MonsterPose::Death& v);
+
+// A part's description, shared with the gate's dressing in stage.json.
+const host::Schema& MonsterPartLookSchema();
+
 void from_json(const host::JsonValue& j, MonsterPartLook& v);
 void from_json(const host::JsonValue& j, HitBoxLook& v);
 void from_json(const host::JsonValue& j, MonsterLook& v);

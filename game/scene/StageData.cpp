@@ -1,5 +1,7 @@
 #include "game/scene/StageData.h"
 
+#include <limits>
+
 #include "game/data/JsonFields.h"
 
 using json_fields::ReadField;
@@ -28,10 +30,104 @@ void ReadColor(const host::JsonValue& j, const char* name, host::Color& out) {
 using scene_json::ReadColor;
 using scene_json::ReadVec3;
 
-void from_json(const host::JsonValue& j, CameraShot& v) {
+const host::Schema& StageData::Schema() {
+    using S = host::Schema;
+    using json_fields::EnumSchema;
+    // Lower bounds of these are checked against the rest of the scene (ValidateSceneFiles), which says
+    // why a value is wrong; the schema holds the shapes and the caps that keep memory bounded.
+    const S positive = S::Number(0);
+    auto upTo = [](int64_t max) { return S::Int(std::numeric_limits<int32_t>::min(), max); };
+    static const S pose = S::Object({
+        S::Required("Position", S::Vec3()),
+        S::Required("Euler", S::Vec3()),
+        S::Required("FieldOfView", S::Number()),
+    });
+    static const S shot = S::Object({
+        S::Required("Position", S::Vec3()),
+        S::Required("Euler", S::Vec3()),
+        S::Required("FieldOfView", S::Number()),
+        S::Optional("Portrait", pose),
+    });
+    static const S slab = S::Object({
+        S::Required("Center", S::Vec3()),
+        S::Required("Size", S::Vec3()),
+        S::Required("Color", S::Color()),
+    });
+    const S pieces = S::List(MonsterPartLookSchema(), 0, 256);
+    static const S gate = S::Object({
+        S::Required("Position", S::Vec3()),
+        S::Required("Euler", S::Vec3()),
+        S::Required("TriggerCenter", S::Vec3()),
+        S::Required("TriggerSize", S::Vec3()),
+        S::Required("LeafSize", S::Vec3()),
+        S::Required("LeafColor", S::Color()),
+        S::Required("WallSize", S::Vec3()),
+        S::Required("WallColor", S::Color()),
+        S::Required("Towers", S::List(S::Vec3(), 0, 64)),
+        S::Required("TowerSize", S::Vec3()),
+        S::Required("TowerColor", S::Color()),
+        S::Required("FallColor", S::Color()),
+        S::Optional("WallPieces", pieces),
+        S::Optional("TowerPieces", pieces),
+        S::Optional("LeafPieces", pieces),
+    });
+    static const S lanes = S::Object({
+        S::Required("Width", positive),
+        S::Optional("Height", S::Number()),
+        S::Required("From", S::Number()),
+        S::Required("Beyond", S::Number()),
+        S::Required("Color", S::Color()),
+        S::Optional("EdgeWidth", positive),
+        S::Optional("EdgeColor", S::Color()),
+    });
+    static const S effect = S::Object({
+        S::Required("Type", EnumSchema<EffectType>()),
+        S::Required("TimeDestroy", S::Number()),
+        S::Optional("StartDestroy", S::Bool()),
+        S::Required("Color", S::Color()),
+        S::Required("Size", S::Number()),
+        S::Required("Count", upTo(1000)),
+    });
+    static const S bonus = S::Object({
+        S::Required("Type", EnumSchema<BonusType>()),
+        S::Required("Weapon", EnumSchema<WeaponType>()),
+        S::Required("Amount", S::Int()),
+        S::Required("Color", S::Color()),
+        S::Required("Size", S::Number()),
+        S::Optional("GlowSize", positive),
+        S::Optional("GlowAlpha", S::Number(0, 1)),
+    });
+    const S pool = upTo(kMaxPool);
+    static const S schema = S::Object({
+        S::Required("Ready", shot),
+        S::Required("Ingame", shot),
+        S::Required("EndFail", shot),
+        S::Required("Gate", gate),
+        S::Required("Ground", slab),
+        S::Required("HitPlane", slab),
+        S::Optional("Lanes", lanes),
+        S::Required("WeaponStart", S::Vec3()),
+        S::Required("Pools", S::Object({S::Required("Monster", pool), S::Required("Effect", pool), S::Required("Bonus", pool)})),
+        S::Required("Effects", S::List(effect, 0, 64)),
+        S::Required("Bonuses", S::List(bonus, 0, 64)),
+        S::Required("TimeTakeDamage", S::Number()),
+    });
+    return schema;
+}
+
+void from_json(const host::JsonValue& j, ShotPose& v) {
     ReadVec3(j, "Position", v.Position);
     ReadVec3(j, "Euler", v.Euler);
     ReadField(j, "FieldOfView", v.FieldOfView);
+}
+
+void from_json(const host::JsonValue& j, CameraShot& v) {
+    from_json(j, static_cast<ShotPose&>(v));
+    if (j.contains("Portrait")) {
+        ShotPose portrait;
+        ReadField(j, "Portrait", portrait);
+        v.Portrait = portrait;
+    }
 }
 
 void from_json(const host::JsonValue& j, GateLook& v) {

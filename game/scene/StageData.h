@@ -8,13 +8,23 @@
 #include "game/data/EffectType.h"
 #include "game/data/WeaponType.h"
 #include "game/scene/MonsterLook.h"
+#include <optional>
+
 #include "host/Json.h"
+#include "host/JsonSchema.h"
 #include "host/Math.h"
 
-struct CameraShot {
+// Where a camera stands and looks, and its vertical angle in degrees.
+struct ShotPose {
     host::Vec3 Position{0.0f};
     host::Vec3 Euler{0.0f};
     float FieldOfView = 60.0f;
+};
+
+// A camera shot as designed for a 16:9 landscape screen, with an optional framing of the same shot
+// for a 9:16 portrait one (screens in between glide from one to the other; see ShotFraming).
+struct CameraShot : ShotPose {
+    std::optional<ShotPose> Portrait;
 };
 
 struct GateLook {
@@ -79,6 +89,9 @@ struct PoolSizes {
 
 struct StageData {
     static constexpr const char* FileName = "stage.json";
+    // Objects made at start-up per pooled kind: enough for any wave, far from exhausting memory.
+    static constexpr int32_t kMaxPool = 1000;
+    static const host::Schema& Schema();
 
     CameraShot Ready, Ingame, EndFail;
     GateLook Gate;
@@ -92,6 +105,7 @@ struct StageData {
     float TimeTakeDamage = 4.0f;
 };
 
+void from_json(const host::JsonValue& j, ShotPose& v);
 void from_json(const host::JsonValue& j, CameraShot& v);
 void from_json(const host::JsonValue& j, GateLook& v);
 void from_json(const host::JsonValue& j, SlabLook& v);

@@ -3,13 +3,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
 #include "app/Png.h"
+#include "host/Json.h"
 
 namespace {
 
@@ -163,15 +168,16 @@ TEST_F(EndToEndTest, AWaveFromTheHomeScreenToTheEndShowsEachShot) {
     std::string log((std::istreambuf_iterator<char>(out)), {});
     EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
 
-    // The game's own account: the tap played, the knife killed, the bar's tap equipped the pistol and
-    // never fired it, the wave was lost.
+    // The game's own account: the tap played, the knife struck and killed, the bar's tap equipped the
+    // pistol and never fired it, the wave was lost.
     std::ifstream in(dir + "/events.txt");
     std::string events((std::istreambuf_iterator<char>(in)), {});
     auto has = [&](const std::string& text) { return events.find(text) != std::string::npos; };
     EXPECT_TRUE(has(" play_started ")) << events;
     EXPECT_TRUE(has(" monster_killed {\"type\":\"Zombie\"}")) << events;
     EXPECT_TRUE(has(" weapon_equipped {\"weapon\":\"Colt\"}")) << events;
-    EXPECT_FALSE(has(" shot ")) << events;
+    EXPECT_TRUE(has(" shot {\"weapon\":\"Army_Knife\",\"hit\":true}")) << "each knife strike is a shot: " << events;
+    EXPECT_FALSE(has(" shot {\"weapon\":\"Colt\"")) << events;
     EXPECT_TRUE(has(" end_screen {\"win\":false}")) << events;
 
     const RgbaImage home = Load("home.png"), mid = Load("midwave.png"), end = Load("end.png");
@@ -202,6 +208,152 @@ TEST_F(EndToEndTest, FrameStatsGiveOneLineWithEveryFrameCounted) {
     EXPECT_NE(log.find(" ms, p95 ", at), std::string::npos) << log;
     EXPECT_EQ(log.find("frame-stats:", at + 1), std::string::npos) << log;
 }
+
+namespace {
+
+struct Box {
+    float x0, y0, x1, y1;
+    bool Inside(const Box& o, float e = 0.5f) const {
+        return x0 >= o.x0 - e && y0 >= o.y0 - e && x1 <= o.x1 + e && y1 <= o.y1 + e;
+    }
+    bool Overlaps(const Box& o, float e = 0.5f) const {
+        return x0 < o.x1 - e && o.x0 < x1 - e && y0 < o.y1 - e && o.y0 < y1 - e;
+    }
+    void Add(const Box& o) { *this = {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)}; }
+    static Box Of(const host::JsonValue& r) {
+        const float x = r[0].get<float>(), y = r[1].get<float>();
+        return {x, y, x + r[2].get<float>(), y + r[3].get<float>()};
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& b) {
+    return out << "(" << b.x0 << ", " << b.y0 << ") to (" << b.x1 << ", " << b.y1 << ")";
+}
+
+// One size, the insets its kind of device has, and the wave played on it.
+struct ScreenCase {
+    int width, height;
+    const char* insets;  // as --insets takes them; a desktop window has none
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+    *out << c.width << "x" << c.height << (*c.insets ? std::string(" insets ") + c.insets : std::string());
+}
+
+struct LayoutEndToEndTest : EndToEndTest, ::testing::WithParamInterface<ScreenCase> {
+    // The drawn layout a script's "layout" line wrote: every element by its screen, grouped into the
+    // screen's elements (a weapon button and its icon, name and count are one), each the box around
+    // its graphics and its text's ink.
+    struct Layout {
+        Box safe{};
+        std::map<std::string, Box> home, hud, end;
+    };
+    Layout Read(const std::string& name) {
+        Layout out;
+        std::string error;
+        auto j = host::Json::ReadFile(dir + "/" + name, &error);
+        EXPECT_TRUE(j) << error;
+        if (!j) return out;
+        out.safe = Box::Of((*j)["safe"]);
+        for (const auto& e : (*j)["elements"]) {
+            const std::string path = e["path"].get<std::string>();
+            auto group = [&](const std::string& frame, std::map<std::string, Box>& into, const char* expand) {
+                const auto at = path.find(frame);
+                if (at == std::string::npos) return;
+                std::string rest = path.substr(at + frame.size());
+                std::string key = rest.substr(0, rest.find('/'));
+                if (key == expand) {
+                    rest = rest.substr(key.size() + std::min(rest.size() - key.size(), size_t{1}));
+                    if (rest.empty()) return;  // the bar itself draws nothing
+                    key = rest.substr(0, rest.find('/'));
+                }
+                Box b = Box::Of(e["rect"]);
+                if (e.contains("ink")) {
+                    const Box ink = Box::Of(e["ink"]);
+                    // A text fits its own element across; it may only stand out of it by a hair.
+                    EXPECT_TRUE(ink.x0 >= b.x0 - 1 && ink.x1 <= b.x1 + 1) << path << " " << ink << " in " << b;
+                    b.Add(ink);
+                }
+                auto [it, added] = into.try_emplace(key, b);
+                if (!added) it->second.Add(b);
+            };
+            group("/HomePanel/Safe/", out.home, "");
+            group("/InGamePanel/Safe/", out.hud, "WeaponBar");
+            group("/InGamePanel/SafeControls/", out.hud, "");
+            group("/EndGamePanel/Safe/", out.end, "");
+        }
+        return out;
+    }
+    static void ExpectInside(const std::map<std::string, Box>& elements, const Box& safe, const std::string& where) {
+        for (const auto& [name, b] : elements) EXPECT_TRUE(b.Inside(safe)) << where << ": " << name << " " << b;
+    }
+    static void ExpectApart(const std::map<std::string, Box>& elements, const std::string& where,
+                            std::string_view except = {}) {
+        for (auto a = elements.begin(); a != elements.end(); ++a)
+            for (auto b = std::next(a); b != elements.end(); ++b)
+                if (a->first != except && b->first != except)
+                    EXPECT_FALSE(a->second.Overlaps(b->second)) << where << ": " << a->first << " overlaps " << b->first;
+    }
+};
+
+}  // namespace
+
+TEST_P(LayoutEndToEndTest, AWaveOnThisScreenKeepsEveryElementInsideTheSafeAreaAndApart) {
+    const ScreenCase c = GetParam();
+    const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+    // Home, then play; a tap on the field skips the guide; 2x speed from then on. The gate is first
+    // struck about 19 s into the game's time (11 s of the script's), falls at 29 s, and the lose panel
+    // is up from 32 s.
+    const std::string script = "at 0.5 layout home.json\nat 0.5 screenshot home.png\nat 1.0 button play\n"
+                               "at 2.0 tap " + std::to_string(c.width / 2) + " " + std::to_string(c.height / 2) + "\n"
+                               "at 2.5 key f\n"
+                               "at 13.5 layout hud.json\nat 13.5 screenshot hud.png\n"
+                               "at 19.0 layout end.json\nat 19.0 screenshot end.png\n";
+    std::string withDir;
+    for (size_t at = 0, next; at < script.size(); at = next + 1) {
+        next = script.find('\n', at);
+        std::string line = script.substr(at, next - at);
+        for (const char* ext : {".json", ".png"})
+            if (const auto e = line.rfind(ext); e != std::string::npos && e + std::strlen(ext) == line.size())
+                line.insert(line.rfind(' ') + 1, dir + "/");
+        withDir += line + "\n";
+    }
+    ASSERT_EQ(Run("--seed 3 --frames 1170 --size " + size + (*c.insets ? std::string(" --insets ") + c.insets : "") +
+                      " --events " + dir + "/events.txt",
+                  withDir),
+              0);
+    std::ifstream in(dir + "/events.txt");
+    std::string events((std::istreambuf_iterator<char>(in)), {});
+    for (const char* e : {" play_started ", " guide_done {\"skipped\":true}", " gate_hit ", " end_screen "})
+        EXPECT_NE(events.find(e), std::string::npos) << e << " in\n" << events;
+
+    const Layout home = Read("home.json"), hud = Read("hud.json"), end = Read("end.json");
+    // The safe area is the screen less the insets.
+    float in4[4] = {0, 0, 0, 0};
+    if (*c.insets) std::sscanf(c.insets, "%f,%f,%f,%f", &in4[0], &in4[1], &in4[2], &in4[3]);
+    const Box safe{in4[0], in4[3], c.width - in4[2], c.height - in4[1]};
+    EXPECT_TRUE(hud.safe.Inside(safe, 0.01f) && safe.Inside(hud.safe, 0.01f)) << hud.safe;
+
+    EXPECT_EQ(home.home.size(), 3u) << size;  // title, level and wave, prompt
+    ExpectInside(home.home, safe, size + " home");
+    ExpectApart(home.home, size + " home");
+    // The gate's bar, the wave and monsters lines, four weapons and three buttons.
+    EXPECT_EQ(hud.hud.size(), 10u) << size;
+    ExpectInside(hud.hud, safe, size + " in-game");
+    ExpectApart(hud.hud, size + " in-game");
+    // The lose panel with its title, and the two buttons over it, apart from each other.
+    ASSERT_TRUE(end.end.contains("LosePanel") && end.end.contains("RetryButton") && end.end.contains("NextButton"));
+    ExpectInside(end.end, safe, size + " end");
+    EXPECT_FALSE(end.end.at("RetryButton").Overlaps(end.end.at("NextButton")));
+    EXPECT_TRUE(end.end.at("RetryButton").Inside(end.end.at("LosePanel")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LayoutEndToEndTest,
+                         ::testing::Values(ScreenCase{720, 1280, "0,60,0,40"}, ScreenCase{1080, 2400, "0,110,0,70"},
+                                           ScreenCase{1280, 720, ""}, ScreenCase{2400, 1080, "110,0,110,50"}),
+                         [](const ::testing::TestParamInfo<ScreenCase>& i) {
+                             return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
+                         });
 
 TEST_F(EndToEndTest, WithoutADisplayEveryOptionIsKeptOrTheRunIsRefused) {
     const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";

@@ -44,6 +44,14 @@ TEST(InputScriptTest, ABadLineIsNamedWithItsNumber) {
         EXPECT_EQ(r.error.rfind(c.expected, 0), 0u) << r.error;
         EXPECT_TRUE(r.actions.empty());
     }
+    // Each drag is allowed alone; together they would expand into hundreds of millions of moves.
+    std::string drags;
+    for (int i = 0; i < 1000; ++i) drags += "at " + std::to_string(i) + " drag 0 0 100 100 3600\n";
+    auto r = ParseInputScript(drags, "s.txt");
+    EXPECT_EQ(r.error.rfind("s.txt:1: the script expands into ", 0), 0u) << r.error;
+    EXPECT_NE(r.error.find("more than the 200000 a script may hold"), std::string::npos)
+        << r.error;
+    EXPECT_TRUE(r.actions.empty());
 }
 
 TEST(InputScriptTest, PlayerHandsOutEachActionOnceWhenDue) {
@@ -56,4 +64,13 @@ TEST(InputScriptTest, PlayerHandsOutEachActionOnceWhenDue) {
     EXPECT_TRUE(p.Due(t).empty());
     EXPECT_EQ(p.Due(1.0).size(), 1u);
     EXPECT_TRUE(p.Done());
+}
+
+TEST(InputScriptTest, ALayoutLineNamesItsFile) {
+    const ParsedScript s = ParseInputScript("at 2 layout /tmp/l.json\n", "s");
+    ASSERT_EQ(s.error, "");
+    ASSERT_EQ(s.actions.size(), 1u);
+    EXPECT_EQ(s.actions[0].kind, ScriptAction::Kind::Layout);
+    EXPECT_EQ(s.actions[0].text, "/tmp/l.json");
+    EXPECT_NE(ParseInputScript("at 2 layout\n", "s").error.find("layout needs a value"), std::string::npos);
 }

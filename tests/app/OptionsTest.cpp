@@ -8,7 +8,8 @@ ParsedOptions Parse(std::vector<std::string> args) { return ParseOptions(args); 
 
 TEST(OptionsTest, ReadsEveryOption) {
     auto r = Parse({"--level", "2", "--wave", "3", "--seed", "77", "--data", "/tmp/d", "--hand-cursor", "--autoplay",
-                    "--no-save", "--size", "720x1280", "--screenshot", "a.png", "--frames", "5", "--script", "s.txt"});
+                    "--no-save", "--size", "720x1280", "--screenshot", "a.png", "--frames", "5", "--script", "s.txt",
+                    "--insets", "10,80.5,0,60"});
     ASSERT_EQ(r.error, "");
     const AppOptions& o = r.options;
     EXPECT_EQ(o.level, 2);
@@ -21,6 +22,7 @@ TEST(OptionsTest, ReadsEveryOption) {
     EXPECT_EQ(o.screenshot, "a.png");
     EXPECT_EQ(o.frames, 5);
     EXPECT_EQ(o.script, "s.txt");
+    EXPECT_EQ(std::vector<float>(o.insets, o.insets + 4), (std::vector<float>{10, 80.5f, 0, 60}));
 }
 
 TEST(OptionsTest, ScreenshotWithoutFramesWaitsForTheSceneToSettle) {
@@ -63,8 +65,12 @@ TEST(OptionsTest, BadLinesNameTheOptionAndTheValue) {
         {{"--wave", "0"}, "option --wave needs a number from 1, got '0'"},
         {{"--seed", "-3"}, "option --seed needs a whole number, got '-3'"},
         {{"--frames", "5x"}, "option --frames needs a number from 1, got '5x'"},
-        {{"--size", "720"}, "option --size needs WIDTHxHEIGHT, got '720'"},
+        {{"--size", "720"}, "option --size needs WIDTHxHEIGHT, each from 1 to 16384, got '720'"},
+        {{"--size", "20000x100"}, "option --size needs WIDTHxHEIGHT, each from 1 to 16384, got '20000x100'"},
         {{"--screenshot"}, "option --screenshot needs a value"},
+        {{"--insets", "0,80,0"}, "option --insets needs LEFT,TOP,RIGHT,BOTTOM pixels from 0, got '0,80,0'"},
+        {{"--insets", "0,-1,0,0"}, "option --insets needs LEFT,TOP,RIGHT,BOTTOM pixels from 0"},
+        {{"--insets", "0,1,0,0,5"}, "option --insets needs LEFT,TOP,RIGHT,BOTTOM pixels from 0"},
     };
     for (const auto& c : cases) {
         auto r = Parse(c.args);

@@ -89,3 +89,54 @@ TEST(RenderMathTest, ATallScreenWidensTheShotToKeepTheLandscapeWidth) {
     fit.Apply(h, 16.0f / 9.0f);
     EXPECT_FLOAT_EQ(cam.fieldOfView, 50);
 }
+
+TEST(RenderMathTest, AShotSwitchThatTurnsTheViewRoundCutsInsteadOfSwingingPastTheTowers) {
+    host::Host h;
+    auto camera = [&](const char* name, host::Vec3 euler) -> host::Camera& {
+        auto& o = h.CreateObject(name);
+        o.GetTransform().SetEulerDegrees(euler);
+        return o.Add<host::Camera>();
+    };
+    struct Case {
+        host::Vec3 from, to;
+        bool glides;
+    };
+    const Case cases[] = {
+        {{35, 90, 0}, {55, 90, 0}, true},    // home to play: a tilt
+        {{55, 90, 0}, {20, -90, 0}, false},  // play to the fallen gate: the view turns round
+        {{20, -90, 0}, {35, 90, 0}, false},  // and back for the retry
+        {{0, 0, 0}, {0, 99, 0}, true},
+    };
+    for (const Case& c : cases) {
+        auto& a = camera("a", c.from);
+        auto& b = camera("b", c.to);
+        CameraBlend blend;
+        blend.Update(&a, 0.016f, 0.5f, 100.0f);
+        const CameraPose& pose = blend.Update(&b, 0.016f, 0.5f, 100.0f);
+        EXPECT_EQ(blend.Blending(), c.glides) << c.to.y;
+        if (!c.glides) EXPECT_LT(CameraBlend::TurnDegrees(pose.rotation, b.GetTransform().Rotation()), 1e-2f);
+    }
+    EXPECT_NEAR(CameraBlend::TurnDegrees(host::FromEulerDegrees({0, 0, 0}), host::FromEulerDegrees({0, 180, 0})), 180.0f,
+                1e-3f);
+}
+
+#include "game/scene/StageData.h"
+#include "host/Json.h"
+
+TEST(RenderMathTest, TheShippedShotsGlideIntoPlayAndCutToTheFallenGate) {
+    std::string error;
+    auto render = host::Json::ReadFile(std::string(GK_DATA_DIR) + "/render.json", &error);
+    auto stageJson = host::Json::ReadFile(std::string(GK_DATA_DIR) + "/stage.json", &error);
+    ASSERT_TRUE(render && stageJson) << error;
+    const float limit = (*render)["camera"]["blend_max_turn"].get<float>();
+    const StageData stage = stageJson->get<StageData>();
+    auto turn = [](const ShotPose& a, const ShotPose& b) {
+        return CameraBlend::TurnDegrees(host::FromEulerDegrees(a.Euler), host::FromEulerDegrees(b.Euler));
+    };
+    for (bool portrait : {false, true}) {
+        auto pose = [portrait](const CameraShot& s) -> ShotPose { return portrait && s.Portrait ? *s.Portrait : s; };
+        EXPECT_LE(turn(pose(stage.Ready), pose(stage.Ingame)), limit);
+        EXPECT_GT(turn(pose(stage.Ingame), pose(stage.EndFail)), limit);
+        EXPECT_GT(turn(pose(stage.EndFail), pose(stage.Ready)), limit);
+    }
+}

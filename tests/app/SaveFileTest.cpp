@@ -375,3 +375,28 @@ TEST_F(SaveFileTest, TheProfilesCountersRoundTripUpToTheLargestInt) {
         EXPECT_NE(message.find("outside 0 to 2147483647"), std::string::npos) << message;
     }
 }
+
+#include "app/ProfileProgress.h"
+
+TEST(ProfileProgressTest, TheGuideFlagIsSavedAndASaveWithoutItHasNotSeenTheGuide) {
+    PlayerProfile profile;
+    ProfileProgress progress([&profile] { return &profile; });
+    profile.Level = 2;
+    profile.GuideSeen = true;
+    const host::JsonValue saved = progress.Capture();
+    PlayerProfile back;
+    ProfileProgress restore([&back] { return &back; });
+    std::string error;
+    ASSERT_TRUE(restore.Check(saved, error)) << error;
+    restore.Restore(saved);
+    EXPECT_EQ(back.Level, 2);
+    EXPECT_TRUE(back.GuideSeen);
+
+    back.GuideSeen = true;
+    const host::JsonValue old = {{"Level", 1}, {"Wave", 0}};  // a save from before the guide
+    ASSERT_TRUE(restore.Check(old, error)) << error;
+    restore.Restore(old);
+    EXPECT_FALSE(back.GuideSeen);
+    EXPECT_FALSE(restore.Check({{"Level", 1}, {"Wave", 0}, {"GuideSeen", "yes"}}, error));
+    EXPECT_EQ(error, "'GuideSeen' is not true or false");
+}

@@ -7,6 +7,7 @@
 #include "app/SoundPlayer.h"
 #include "app/SoundSynth.h"
 #include "host/Host.h"
+#include "host/Json.h"
 #include "host/Log.h"
 #include "host/SoundSource.h"
 
@@ -111,6 +112,28 @@ TEST(SoundTest, PlayerStartsAVoiceWhenASourceStartsAndStopsItsLoop) {
     flame.Owner().SetActive(false);
     player.Update(h);
     EXPECT_EQ(player.GetMixer().ActiveVoices(), 2u);
+}
+
+// Whatever the player does is heard: each event a player's action raises names a sound the file has.
+TEST(SoundTest, EveryPlayerActionHasASound) {
+    SoundPlayer player;
+    ASSERT_TRUE(player.Load(GK_DATA_DIR "/sounds.json"));
+    const std::pair<const char*, host::JsonValue> actions[] = {
+        {"play_started", host::JsonValue::object()},
+        {"button", {{"name", "next"}}},
+        {"weapon_equipped", {{"weapon", "Colt"}}},
+        {"shot", {{"weapon", "Army_Knife"}, {"hit", true}}},
+        {"swipe", {{"weapon", "Army_Knife"}}},
+        {"shot", {{"weapon", "Colt"}, {"hit", false}}},
+        {"shot", {{"weapon", "M134"}, {"hit", false}}},
+        {"monster_hit", {{"type", "Bat"}, {"damage", 10}, {"hp", 5}}},
+        {"bonus_picked", {{"weapon", "M134"}, {"amount", 40}}},
+    };
+    for (const auto& [event, fields] : actions) EXPECT_TRUE(player.OnGameEvent(event, fields)) << event << " " << fields.dump();
+    // The flamethrower's roar comes from its own looping source, named in weapons.json.
+    auto weapons = host::Json::ReadFile(GK_DATA_DIR "/weapons.json");
+    ASSERT_TRUE(weapons);
+    EXPECT_TRUE(player.Play((*weapons)["Weapons"][3]["FiringSound"].get<std::string>()));
 }
 
 TEST(SoundTest, GameEventsPlayTheMostPreciseSoundTheDataNames) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,12 @@ class Early : public Probe {
     HOST_COMPONENT(Early)
 public:
     int ExecutionOrder() const override { return -10; }
+};
+
+class Late : public Probe {
+    HOST_COMPONENT(Late)
+public:
+    int ExecutionOrder() const override { return 10; }
 };
 
 // Creates a probe on a new object when it first updates.
@@ -76,7 +83,37 @@ TEST_F(LifecycleTest, ExecutionOrderRunsLowerFirstThenCreationOrder) {
     host.CreateObject("e").Add<Early>().tag = "e";
     trace.clear();
     host.RunFrame(0.001f);
-    EXPECT_EQ(trace, (std::vector<std::string>{"a.start", "e.start", "e.update", "a.update", "e.late", "a.late"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"e.start", "a.start", "e.update", "a.update", "e.late", "a.late"}));
+}
+
+// Waking (at the end of a scene load, or when a subtree is first switched on) and starting follow the
+// execution order too, ties in creation order.
+TEST_F(LifecycleTest, WakeAndStartFollowExecutionOrderThenCreation) {
+    host.LoadScene("s", [](Host& h) {
+        h.CreateObject("l").Add<Late>().tag = "l";
+        h.CreateObject("a").Add<Probe>().tag = "a";
+        h.CreateObject("e").Add<Early>().tag = "e";
+        h.CreateObject("b").Add<Probe>().tag = "b";
+    });
+    EXPECT_EQ(trace, (std::vector<std::string>{"e.wake", "e.activate", "a.wake", "a.activate", "b.wake", "b.activate",
+                                               "l.wake", "l.activate"}));
+    trace.clear();
+    host.RunFrame(0.001f);
+    EXPECT_EQ(std::vector<std::string>(trace.begin(), trace.begin() + 4),
+              (std::vector<std::string>{"e.start", "a.start", "b.start", "l.start"}));
+
+    host.BeginBatch();
+    auto& root = host.CreateObject("root");
+    root.SetActive(false);
+    auto& mid = host.CreateObject("mid", &root.GetTransform());
+    mid.Add<Late>().tag = "ml";
+    mid.Add<Probe>().tag = "mp";
+    host.CreateObject("leaf", &mid.GetTransform()).Add<Early>().tag = "le";
+    host.EndBatch();
+    trace.clear();
+    root.SetActive(true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"le.wake", "le.activate", "mp.wake", "mp.activate", "ml.wake",
+                                               "ml.activate"}));
 }
 
 TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrameAndSkipsThisFramesPhases) {
@@ -237,4 +274,120 @@ TEST(TransformTest, EulerRoundTrip) {
         const Quat a = FromEulerDegrees(d), b = FromEulerDegrees(back);
         EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-4f) << d.x << "," << d.y << "," << d.z;
     }
+}
+
+namespace {
+// Destroys a victim (its own object when none is set) from its OnDestroyed, the way game code cleans
+// up what an object leaves behind.
+class Vengeful : public Behaviour {
+    HOST_COMPONENT(Vengeful)
+public:
+    Ref<SceneObject> victim;
+    bool atEndOfFrame = false;
+    int destroyed = 0;
+    void OnDestroyed() override {
+        ++destroyed;
+        SceneObject* target = victim ? victim.Get() : &Owner();
+        if (!target) return;
+        if (atEndOfFrame)
+            Owner().GetHost().DestroyAtEndOfFrame(*target);
+        else
+            Owner().GetHost().Destroy(*target);
+    }
+};
+}  // namespace
+
+// A destroy already under way is a no-op, whoever asks for it again: each OnDestroyed runs once.
+TEST(DestroyTest, DestroyFromOnDestroyedEndsEachObjectOnce) {
+    enum Case { Self, SelfAtEndOfFrame, Mutual, ChildDestroysParent };
+    for (Case which : {Self, SelfAtEndOfFrame, Mutual, ChildDestroysParent}) {
+        SCOPED_TRACE(which);
+        Host host;
+        auto& a = host.CreateObject("a");
+        auto& b = host.CreateObject("b", which == ChildDestroysParent ? &a.GetTransform() : nullptr);
+        auto& va = a.Add<Vengeful>();
+        auto& vb = b.Add<Vengeful>();
+        va.atEndOfFrame = which == SelfAtEndOfFrame;
+        if (which == Mutual) {
+            va.victim = &b;
+            vb.victim = &a;
+        }
+        if (which == ChildDestroysParent) vb.victim = &a;
+        Ref<SceneObject> ra = &a, rb = &b;
+        host.Destroy(a);
+        if (which != Mutual && which != ChildDestroysParent) host.Destroy(b);
+        EXPECT_EQ(va.destroyed, 1);
+        EXPECT_EQ(vb.destroyed, 1);
+        EXPECT_FALSE(ra);
+        EXPECT_FALSE(rb);
+        host.RunFrame(0.01f);
+        EXPECT_EQ(host.LiveObjectCount(), 0u);
+    }
+}
+
+namespace {
+class Clock : public Behaviour {
+    HOST_COMPONENT(Clock)
+public:
+    Host* seen = nullptr;
+    double time = -1;
+    void OnUpdate() override {
+        seen = &Host::Current();
+        time = Time::Now();
+    }
+};
+}  // namespace
+
+// The current host is the newest one alive, whichever ends first; inside a frame it is the one running.
+TEST(CurrentHostTest, IsTheNewestLiveHostWhicheverEndsFirstAndTheRunningOneInAFrame) {
+    ASSERT_EQ(Host::CurrentOrNull(), nullptr);
+    auto older = std::make_unique<Host>();
+    auto newer = std::make_unique<Host>();
+    EXPECT_EQ(Host::CurrentOrNull(), newer.get());
+
+    auto& clock = older->CreateObject("clock").Add<Clock>();
+    newer->RunFrame(0.5f);
+    older->RunFrame(0.1f);
+    EXPECT_EQ(clock.seen, older.get());
+    EXPECT_NEAR(clock.time, 0.1, 1e-6);
+    EXPECT_EQ(Host::CurrentOrNull(), newer.get());
+
+    older.reset();
+    EXPECT_EQ(Host::CurrentOrNull(), newer.get());
+    auto newest = std::make_unique<Host>();
+    EXPECT_EQ(Host::CurrentOrNull(), newest.get());
+    newest.reset();
+    EXPECT_EQ(Host::CurrentOrNull(), newer.get());
+    newer.reset();
+    EXPECT_EQ(Host::CurrentOrNull(), nullptr);
+}
+
+// A template made while a scene loads belongs to that scene: it goes (with the templates under it)
+// when the scene unloads, so loading the same scene again leaks nothing. Templates made outside any
+// scene load, and those kept across loads, stay.
+TEST_F(LifecycleTest, TemplatesMadeByASceneGoWhenItUnloads) {
+    Ref<SceneObject> hostWide = &host.CreateTemplate("host-wide");
+    Ref<SceneObject> made, part, kept;
+    auto build = [&](Host& h) {
+        SceneObject& t = h.CreateTemplate("Monster");
+        part = &h.CreateObject("hitbox", &t.GetTransform());
+        made = &t;
+        kept = &h.CreateTemplate("kept");
+        h.KeepAcrossSceneLoads(*kept);
+        h.Instantiate(t);
+    };
+    host.LoadScene("field", build);
+    const Ref<SceneObject> firstMade = made, firstPart = part, firstKept = kept;
+    ASSERT_TRUE(firstMade);
+    EXPECT_EQ(host.LiveObjectCount(), 2u);  // the clone and its hitbox
+    host.LoadScene("field", build);
+    EXPECT_FALSE(firstMade);
+    EXPECT_FALSE(firstPart);
+    EXPECT_TRUE(firstKept);
+    EXPECT_TRUE(made);
+    EXPECT_TRUE(hostWide);
+    host.UnloadScene();
+    EXPECT_FALSE(made);
+    EXPECT_TRUE(hostWide);
+    EXPECT_EQ(host.LiveObjectCount(), 0u);
 }

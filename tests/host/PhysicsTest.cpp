@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/BoxCollider.h"
+#include "host/Canvas.h"
 #include "host/CapsuleCollider.h"
 #include "host/Host.h"
 #include "host/Physics.h"
@@ -13,6 +14,7 @@
 #include "host/Random.h"
 #include "host/RigidBody.h"
 #include "host/SphereCollider.h"
+#include "host/UISystem.h"
 
 using namespace host;
 
@@ -397,4 +399,93 @@ TEST_F(PhysicsTest, RaycastFindsWhatCastingAtEveryColliderFinds) {
     static_cast<BoxCollider*>(all[0])->size = Vec3(12);
     Step();
     castAll("after a resize and a step");
+}
+
+namespace {
+// Counts the calls of the frame points a system hears.
+class TallySystem : public System {
+public:
+    using System::System;
+    int Order() const override { return -5; }  // sorts in ahead of the physics
+    int steps = 0, afterRoutines = 0;
+    void PhysicsStep(float) override { ++steps; }
+    void AfterRoutines(float) override { ++afterRoutines; }
+};
+
+// The first canvas of the scene, and a system of its own, made inside a contact handler.
+class MakesSystems : public Behaviour {
+    HOST_COMPONENT(MakesSystems)
+public:
+    void OnContactBegin(Collider&) override {
+        Host& h = Owner().GetHost();
+        h.CreateObject("ui").Add<Canvas>();
+        h.GetSystem<TallySystem>();
+    }
+};
+}  // namespace
+
+// Systems made while the host walks its systems join from the next phase: the physics that was
+// walking steps once, and the new system first hears the frame's next point.
+TEST_F(PhysicsTest, SystemMadeInAContactHandlerJoinsFromTheNextPhase) {
+    Box("gate", {0, 0, 0}, 0, true).Add<MakesSystems>();
+    auto& mover = Box("mover", {0.5f, 0, 0}, 0);
+    mover.Add<RigidBody>().velocity = {1, 0, 0};
+    ASSERT_EQ(host.FindSystem<UISystem>(), nullptr);
+    Step();
+    EXPECT_NEAR(mover.GetTransform().Position().x, 0.5f + host.FixedDeltaTime(), 1e-6f);
+    auto* tally = host.FindSystem<TallySystem>();
+    ASSERT_NE(tally, nullptr);
+    ASSERT_NE(host.FindSystem<UISystem>(), nullptr);
+    EXPECT_EQ(tally->steps, 0);
+    EXPECT_EQ(tally->afterRoutines, 1);
+    Step();
+    EXPECT_EQ(tally->steps, 1);
+}
+
+// Rays grazing a far sphere keep their hit distance to within rounding of the exact one (worked in
+// double from the same float inputs, along the ray's true unit direction).
+TEST(ShapeTest, RayNearTangencyToAFarSphereHitsAtTheExactDistance) {
+    const Vec3 centre(0.3f, -0.2f, 120.0f);
+    const float r = 1.5f;
+    const Shape s = Shape::Sphere(centre, r);
+    double worst = 0;
+    for (int i = 0; i < 200; ++i) {
+        // Aim at a point off the centre by just under the radius, around the sphere's rim.
+        const double angle = i * 0.0314, reach = r * (1.0 - std::pow(10.0, -1.0 - 4.0 * (i % 20) / 20.0));
+        const Vec3 aim = centre + Vec3(static_cast<float>(reach * std::cos(angle)), static_cast<float>(reach * std::sin(angle)), 0);
+        const Vec3 o(0.0f);
+        const Vec3 n = glm::normalize(aim - o);
+        float d;
+        Vec3 normal;
+        if (!s.Raycast(o, n, 1000, d, normal)) continue;
+        const glm::dvec3 m = glm::dvec3(o) - glm::dvec3(centre), nd = glm::normalize(glm::dvec3(n));
+        const double b = glm::dot(m, nd), cc = glm::dot(m, m) - double(r) * r;
+        const double exact = -b - std::sqrt(b * b - cc);
+        worst = std::max(worst, std::abs(d - exact));
+    }
+    EXPECT_LT(worst, 2e-4);
+}
+
+// Reshaping a live collider through its setters is seen by the very next ray cast, grown bounds
+// included (the sphere reaches into cells the ray walks only once it has grown).
+TEST_F(PhysicsTest, ColliderReshapedThroughItsSettersIsSeenByTheNextRayCast) {
+    auto& box = *Box("box", {0, 0, 10}, 0).Get<BoxCollider>();
+    auto& ball = host.CreateObject("ball");
+    ball.GetTransform().SetPosition({3, 0, 5});
+    auto& sphere = ball.Add<SphereCollider>();
+    Box("far", {0, 0, 40}, 0);  // spreads the ray grid over the field
+    const Ray ray{{0, 0, 0}, {0, 0, 1}};
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(ray, hit, 100));
+    EXPECT_FLOAT_EQ(hit.distance, 9.5f);
+    box.SetSize(Vec3(3));
+    ASSERT_TRUE(Physics::Raycast(ray, hit, 100));
+    EXPECT_FLOAT_EQ(hit.distance, 8.5f);
+    box.SetCenter({0, 0, -2});
+    ASSERT_TRUE(Physics::Raycast(ray, hit, 100));
+    EXPECT_FLOAT_EQ(hit.distance, 6.5f);
+    sphere.SetRadius(4);
+    ASSERT_TRUE(Physics::Raycast(ray, hit, 100));
+    EXPECT_EQ(hit.collider, &sphere);
+    EXPECT_NEAR(hit.distance, 5.0f - std::sqrt(7.0f), 1e-4f);
 }

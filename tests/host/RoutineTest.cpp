@@ -162,3 +162,84 @@ TEST(RoutineTest, DestroyingTheOwnerFromInsideItsRoutineIsSafe) {
     host.RunFrame(0.01f);
     EXPECT_EQ(host.Routines().RunningCount(), 0u);
 }
+
+namespace {
+// Routines that count their resumptions, for the waiting-on-a-routine cases.
+class Waiters : public Behaviour {
+    HOST_COMPONENT(Waiters)
+public:
+    Routine Sleep(float seconds) { co_await WaitForSeconds{seconds}; }
+    Routine WaitOn(RoutineHandle target, int* resumed) {
+        co_await target;
+        ++*resumed;
+    }
+    Routine Outer(int* resumed) {
+        co_await StartRoutine(Sleep(1.0f));
+        ++*resumed;
+    }
+};
+
+void RunSeconds(Host& host, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 10.0 + 0.5); ++i) host.RunFrame(0.1f);
+}
+}  // namespace
+
+// Stopping either waiter of a routine leaves the other waiting; the stopped one's slot, reused by a
+// routine waiting on something else, is not resumed when the first routine ends.
+TEST(RoutineTest, StoppedWaiterNeitherCutsTheWaitingListNorWakesTheRoutineThatTakesItsSlot) {
+    for (int stopped = 0; stopped < 2; ++stopped) {
+        SCOPED_TRACE(stopped == 0 ? "first waiter stopped" : "second waiter stopped");
+        Host host;
+        auto& w = host.CreateObject("w").Add<Waiters>();
+        const RoutineHandle a = w.StartRoutine(w.Sleep(1.0f));
+        const RoutineHandle b = w.StartRoutine(w.Sleep(5.0f));
+        int resumed[2] = {0, 0}, reuser = 0;
+        const RoutineHandle waiter[2] = {w.StartRoutine(w.WaitOn(a, &resumed[0])),
+                                         w.StartRoutine(w.WaitOn(a, &resumed[1]))};
+        w.StopRoutine(waiter[stopped]);
+        const RoutineHandle reused = w.StartRoutine(w.WaitOn(b, &reuser));
+        EXPECT_EQ(reused.slot, waiter[stopped].slot);  // the case needs the slot taken again
+        RunSeconds(host, 1.5);
+        EXPECT_EQ(resumed[stopped], 0);
+        EXPECT_EQ(resumed[1 - stopped], 1);
+        EXPECT_EQ(reuser, 0);
+        EXPECT_TRUE(reused.IsRunning());
+        RunSeconds(host, 4.0);
+        EXPECT_EQ(reuser, 1);
+        EXPECT_EQ(host.Routines().RunningCount(), 0u);
+    }
+}
+
+// Deactivating, destroying or stopping everything ends a routine waiting on a routine of the same
+// object without resuming it; a waiter on another object still goes on when its target ends so.
+TEST(RoutineTest, EndingAnObjectsRoutinesResumesNoneOfThemButOutsideWaitersGoOn) {
+    enum How { Deactivate, Destroy, StopAll, OtherBehaviour };
+    for (How how : {Deactivate, Destroy, StopAll, OtherBehaviour}) {
+        SCOPED_TRACE(how);
+        Host host;
+        auto& o = host.CreateObject("o");
+        auto& first = o.Add<Waiters>();
+        auto& second = o.Add<Waiters>();  // stopped after the first when the object goes
+        auto& outside = host.CreateObject("outside").Add<Waiters>();
+        int inner = 0, watcher = 0;
+        RoutineHandle target;
+        if (how == OtherBehaviour) {
+            target = first.StartRoutine(first.Sleep(1.0f));
+            second.StartRoutine(second.WaitOn(target, &inner));
+        } else {
+            target = first.StartRoutine(first.Outer(&inner));
+        }
+        outside.StartRoutine(outside.WaitOn(target, &watcher));
+        switch (how) {
+            case Deactivate:
+            case OtherBehaviour: o.SetActive(false); break;
+            case Destroy: host.Destroy(o); break;
+            case StopAll: first.StopAllRoutines(); break;
+        }
+        EXPECT_EQ(inner, 0);
+        EXPECT_EQ(watcher, 1);
+        RunSeconds(host, 2.0);
+        EXPECT_EQ(inner, 0);
+        EXPECT_EQ(host.Routines().RunningCount(), 0u);
+    }
+}

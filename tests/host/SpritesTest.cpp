@@ -16,7 +16,13 @@ TEST(SpritesTest, ListsLoadWithPivotsAndNameTheirBadEntries) {
         {"name": "coin", "width": 64, "height": 64},
         {"name": "broken", "width": 0, "height": 64}
     ]})", "test.json", &error));
-    EXPECT_EQ(error, "test.json: sprites[2] (\"broken\"): width and height must be positive numbers");
+    EXPECT_EQ(error, "test.json: sprites[2].width: expected a number from 0.001 to 65536, found 0");
+    // A file with a bad entry is thrown away whole: none of its sprites is registered.
+    EXPECT_TRUE(Sprites::All().empty());
+    ASSERT_TRUE(Sprites::LoadText(R"({"sprites": [
+        {"name": "hand", "file": "hand.png", "width": 128, "height": 160, "pivot": [32, 150]},
+        {"name": "coin", "width": 64, "height": 64}
+    ]})", "test.json", &error)) << error;
     const Sprite* hand = Sprites::Find("hand");
     ASSERT_NE(hand, nullptr);
     EXPECT_EQ(hand->file, "hand.png");
@@ -26,10 +32,10 @@ TEST(SpritesTest, ListsLoadWithPivotsAndNameTheirBadEntries) {
     EXPECT_EQ(Sprites::Find("broken"), nullptr);
 
     const std::pair<const char*, const char*> bad[] = {
-        {R"({"name": "huge", "width": 1e39, "height": 64})", "sprites[0] (\"huge\"): width and height must be positive"},
-        {R"({"name": "far", "width": 8, "height": 8, "pivot": [1e39, 0]})", "sprites[0] (\"far\"): pivot must be [x, y]"},
-        {R"({"name": "numbered", "file": 3, "width": 8, "height": 8})", "sprites[0] (\"numbered\"): file must be a text"},
-        {R"({"width": 8, "height": 8})", "sprites[0]: no name"},
+        {R"({"name": "huge", "width": 1e39, "height": 64})", "sprites[0].width: 1e+39 is not a finite 32-bit float"},
+        {R"({"name": "far", "width": 8, "height": 8, "pivot": [1e39, 0]})", "sprites[0].pivot[0]: 1e+39 is not a finite 32-bit float"},
+        {R"({"name": "numbered", "file": 3, "width": 8, "height": 8})", "sprites[0].file: expected a text, found 3"},
+        {R"({"width": 8, "height": 8})", "sprites[0].name: is missing"},
     };
     for (auto [entry, says] : bad) {
         EXPECT_FALSE(Sprites::LoadText(std::string(R"({"sprites": [)") + entry + "]}", "s.json", &error)) << entry;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -56,6 +57,22 @@ TEST(EaseTest, KnownValuesOfTheClassicCurves) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.ease));
         EXPECT_NEAR(ApplyEase(c.ease, c.t), c.expected, 1e-4f);
+    }
+}
+
+// The elastic curves run in their closed form right up to the end: no snap to 1 near t = 1 (the
+// steepest of them, InElastic, climbs about 7 per unit of t there, so a sweep in steps of 1e-5 moves
+// by well under 1e-3 at a time).
+TEST(EaseTest, ElasticCurvesReachTheirEndsWithoutAJump) {
+    for (Ease e : {Ease::InElastic, Ease::OutElastic, Ease::InOutElastic}) {
+        float worst = 0, prev = ApplyEase(e, 0.99f);
+        for (int i = 1; i <= 1000; ++i) {
+            const float v = ApplyEase(e, 0.99f + 0.01f * static_cast<float>(i) / 1000.0f);
+            worst = std::max(worst, std::abs(v - prev));
+            prev = v;
+        }
+        EXPECT_LT(worst, 1e-3f) << static_cast<int>(e);
+        EXPECT_NEAR(ApplyEase(e, 0.9995f), 1.0f, 5e-3f) << static_cast<int>(e);
     }
 }
 

@@ -63,3 +63,38 @@ TEST(CoinReward, BadDataIsRefusedWithTheFieldNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CoinReward, TheTitleStaysOverTheFlyingCoinsAndTheCounterIsCentred) {
+    std::string error;
+    auto data = CoinRewardData::Load(GK_DATA_DIR, &error);
+    ASSERT_TRUE(data) << error;
+    host::Host host;
+    host::Canvas& canvas = host::Canvas::Create(host, "Canvas");
+    host::SceneObject& end = host.CreateObject("EndScreen", &canvas.GetTransform());
+    end.Add<host::UIRect>();
+    end.SetActive(false);
+    host::SceneObject& win = host.CreateObject("WinPanel", &end.GetTransform());
+    win.Add<host::UIRect>().SetSizeDelta({760, 460});
+    host::SceneObject& title = host.CreateObject("Title", &win.GetTransform());
+    title.Add<host::UIRect>();
+    title.Add<host::TextLabel>().text = "Wave cleared!";
+    CoinReward& reward = BuildCoinReward(win, *data);
+    end.SetActive(true);
+    for (int i = 0; i < 5 + static_cast<int>(data->Delay * 60); ++i) host.RunFrame(1.0f / 60.0f);
+    // Later siblings are drawn over earlier ones: the coins' pool sits under the panel, the title after it.
+    const auto& children = win.GetTransform().Children();
+    EXPECT_EQ(children.back(), &title.GetTransform());
+    EXPECT_EQ(ParticleAttractorPool::Instance()->GetTransform().Parent(), &win.GetTransform());
+    // Icon over the amount, both on the panel's centre line whatever the amount's width.
+    const host::Vec3 icon = reward.counter->Coins->Position();
+    const host::Vec3 amount = reward.counter->TextAmount->GetTransform().Position();
+    const host::Vec3 panel = win.GetTransform().Position();
+    EXPECT_NEAR(icon.x, panel.x, 1e-3f);
+    EXPECT_NEAR(amount.x, panel.x, 1e-3f);
+    EXPECT_EQ(reward.counter->TextAmount->alignment, host::TextAlignment::MiddleCenter);
+    EXPECT_GT(icon.y, amount.y);
+}
+
+}  // namespace

@@ -42,6 +42,8 @@ struct ScreensFixture : ::testing::Test {
         h.BeginBatch();
         game = &h.CreateObject("GameManager").Add<GameManager>();
         game->PlayerProfile.WeaponProfiles = Profiles();
+        // A returning player: the first-play guide would cover the bar these tests tap.
+        game->PlayerProfile.GuideSeen = true;
         weapons = &h.CreateObject("WeaponController").Add<WeaponController>();
         ui = &ScreensBuilder::Build(h, *layout);
         h.EndBatch();

@@ -158,7 +158,7 @@ TEST(ScreensLayoutTest, BadLayoutDataNamesTheFileAndThePlace) {
         {R"({"HomeTitle": {"Colour": [1, 1, 1]}})", "HomeTitle.Colour", "is not a known key"},
         {R"({"NextButton": {"Color": [1, 2, 1]}})", "NextButton.Color", "colour channels run from 0 to 1"},
         {R"({"WeaponBar": {"Size": [1, 2, 3]}})", "WeaponBar.Size", "expected [x, y], found 3 numbers"},
-        {R"({"Weapons": [{"Name": "Knife"}]})", "Weapons[0].Color", "is missing"},
+        {R"({"Weapons": [{"Name": "Knife"}]})", "Weapons[0].Color", "is missing (expected [r, g, b] or [r, g, b, a])"},
         {R"({"Weapons": [{"Name": "Knife", "Color": [1, 1, 1]}]})", "Weapons",
          "expected 4 weapons (one per weapon type, in weapon order), found 1"},
     };

@@ -64,8 +64,14 @@ TEST_F(WeaponBarTest, APowerOfNDeliversNAttacksThenTheBarFallsBackToTheKnife) {
     Bar().ChangPower();
     EXPECT_EQ(Power(W::M134), "1");
     EXPECT_EQ(Bar().IndexSelect(), 2);
+    EXPECT_FALSE(Item(W::M134).Empty());
     Bar().ChangPower();
-    EXPECT_EQ(Power(W::M134), "0");
+    // Spent: greyed, and it says so in place of the count.
+    EXPECT_EQ(Power(W::M134), "Empty");
+    EXPECT_TRUE(Item(W::M134).Empty());
+    EXPECT_EQ(Item(W::M134).face->color, Item(W::M134).empty.face);
+    EXPECT_EQ(Item(W::M134).icon->color, Item(W::M134).empty.icon);
+    EXPECT_NE(Item(W::M134).empty.face, Item(W::M134).ready.face);
     EXPECT_EQ(Bar().IndexSelect(), 0);
     EXPECT_EQ(Highlights(), (std::vector<bool>{true, false, false, false}));
     EXPECT_EQ(equipped, (std::vector<W>{W::M134, W::Army_Knife}));
@@ -78,7 +84,9 @@ TEST_F(WeaponBarTest, APowerOfNDeliversNAttacksThenTheBarFallsBackToTheKnife) {
     EXPECT_EQ(Power(W::Army_Knife), "∞");
     EXPECT_EQ(equipped.size(), 2u);
 
-    Bar().Recive(W::M134, 2);  // a bonus makes it tappable again
+    Bar().Recive(W::M134, 2);  // a bonus makes it tappable again, in its own colours
+    EXPECT_EQ(Item(W::M134).face->color, Item(W::M134).ready.face);
+    EXPECT_EQ(Item(W::M134).icon->color, Item(W::M134).ready.icon);
     Tap("minigun");
     EXPECT_EQ(equipped.back(), W::M134);
     EXPECT_EQ(Power(W::M134), "2");
@@ -123,13 +131,13 @@ TEST_F(WeaponBarTest, MissingProfilesAndUnknownBonusTypesAreLoggedNotFatal) {
     game->PlayerProfile.WeaponProfiles.resize(3);
     StartWave();
     EXPECT_TRUE(log.Contains(host::LogLevel::Error, "The player has no weapon profile for weapon bar button 3"));
-    EXPECT_EQ(Power(W::Mini_Flamegun), "0");
+    EXPECT_EQ(Power(W::Mini_Flamegun), "Empty");
     Tap("flamethrower");
     EXPECT_TRUE(equipped.empty());
 
     Bar().Recive(static_cast<W>(7), 5);
     EXPECT_TRUE(log.Contains(host::LogLevel::Error, "The weapon bar has no button 7 to add bonus power to"));
-    EXPECT_EQ(Powers(), (std::vector<std::string>{"∞", "30", "120", "0"}));
+    EXPECT_EQ(Powers(), (std::vector<std::string>{"∞", "30", "120", "Empty"}));
 }
 
 }  // namespace

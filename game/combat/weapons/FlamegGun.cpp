@@ -13,7 +13,8 @@ FlamegGun::FlamegGun(const FlamegGun& other)
       animator_gun(other.animator_gun),
       fxShotPoint(other.fxShotPoint),
       fxCartouche(other.fxCartouche),
-      colliderfake(other.colliderfake) {}
+      colliderfake(other.colliderfake),
+      sfxFiring(other.sfxFiring) {}
 
 void FlamegGun::SetFlame(bool on) {
     if (colliderfake) colliderfake->SetActive(on);
@@ -25,6 +26,7 @@ void FlamegGun::OnActivate() { SetFlame(false); }
 void FlamegGun::OnUpdate() {
     if (BattlefieldPointer::Pressed()) {
         isAtk = true;
+        FollowPointer();
         StopRoutine(firing);  // one firing routine per press
         firing = StartRoutine(IAttack());
     }
@@ -41,6 +43,7 @@ void FlamegGun::OnUpdate() {
 void FlamegGun::Idle() {
     if (fxCartouche) fxCartouche->Stop();
     if (fxShotPoint) fxShotPoint->Stop();
+    if (sfxFiring) sfxFiring->Stop();
     if (animator_gun) animator_gun->SetBool(AnimatorParamater::Shot, false);
 }
 
@@ -51,6 +54,7 @@ host::Routine FlamegGun::IAttack() {
         animator_gun->speed = 1.0f / interval;
     }
     if (fxCartouche) fxCartouche->Play();
+    if (sfxFiring) sfxFiring->Play();
     const double wait = lastPulse + interval - host::Time::Now();
     if (wait > 0) co_await host::WaitForSeconds{static_cast<float>(wait)};
     while (isAtk) {

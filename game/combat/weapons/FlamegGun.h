@@ -9,6 +9,7 @@
 #include "host/Animator.h"
 #include "host/ParticleSystem.h"
 #include "host/SceneObject.h"
+#include "host/SoundSource.h"
 
 class FlamegGun : public Weapon {
     HOST_COMPONENT(FlamegGun)
@@ -17,6 +18,8 @@ public:
     host::Ref<host::ParticleSystem> fxShotPoint;  // the flame
     host::Ref<host::ParticleSystem> fxCartouche;  // may be empty
     host::Ref<host::SceneObject> colliderfake;
+    // The roar held while firing, whether or not the flame meets anything; may be empty.
+    host::Ref<host::SoundSource> sfxFiring;
 
     FlamegGun() = default;
     FlamegGun(const FlamegGun& other);
@@ -32,6 +35,7 @@ public:
         v(fxShotPoint);
         v(fxCartouche);
         v(colliderfake);
+        v(sfxFiring);
     }
 
 private:

@@ -22,6 +22,7 @@ Gun::Gun(const Gun& other)
 void Gun::OnUpdate() {
     if (BattlefieldPointer::Pressed()) {
         isAtk = true;
+        FollowPointer();
         // One firing routine per press: one still waiting out an earlier press's interval would
         // otherwise fire alongside the new one.
         StopRoutine(firing);
@@ -76,5 +77,5 @@ void Gun::Attack() {
     if (groundHits == 0) return;
     ObjectPool* pool = Pool();
     if (!pool) return;
-    if (Effect* mark = pool->InstantiateEffect(EffectType::HitGround)) mark->GetTransform().SetPosition(m_ground[0].point);
+    pool->InstantiateEffect(EffectType::HitGround, m_ground[0].point);
 }

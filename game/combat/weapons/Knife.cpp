@@ -7,7 +7,11 @@
 #include "game/combat/ObjectPool.h"
 #include "game/combat/PathHit.h"
 #include "game/combat/weapons/BattlefieldPointer.h"
+#include "game/combat/weapons/SlashTrail.h"
+#include "game/combat/weapons/WeaponController.h"
 #include "game/data/EffectType.h"
+#include "game/data/EnumText.h"
+#include "game/flow/GameEvents.h"
 #include "host/Collider.h"
 #include "host/Host.h"
 #include "host/Log.h"
@@ -18,6 +22,8 @@ Knife::Knife(const Knife& other)
     : Weapon(other),
       deltx(other.deltx),
       mouseDirection(other.mouseDirection),
+      trail(other.trail),
+      swipeEvery(other.swipeEvery),
       start(other.start),
       end(other.end),
       lastMouseCoordinate(other.lastMouseCoordinate),
@@ -39,6 +45,12 @@ void Knife::HandlePointer() {
             hasStart = true;
         }
         isAtk = true;
+        travel = 0.0f;
+        hasLastPoint = false;
+        if (auto* t = trail.Get()) {
+            t->BeginStroke();
+            if (hasStart) t->AddPoint(start);
+        }
         if (hasStart) InstantiateEf();
     }
     if (BattlefieldPointer::Released()) {
@@ -62,10 +74,9 @@ void Knife::InstantiateEf() {
     ef = nullptr;
     ObjectPool* pool = Pool();
     if (!pool) return;
-    Effect* effect = pool->InstantiateEffect(EffectType::Vetchem);
+    Effect* effect = pool->InstantiateEffect(EffectType::Vetchem, start);
     if (!effect) return;
     ef = effect;
-    effect->GetTransform().SetPosition(start);
     effect->GetTransform().SetLocalScale(host::Vec3(1.0f, 1.0f, 0.0f));
 }
 
@@ -74,6 +85,8 @@ void Knife::CreateSlashKnife() {
     if (!rayValid) return;
     if (host::Physics::Raycast(ray, RayLength, PlaneHitMask, m_Results) == 0) return;  // keep the trail as it is
     end = m_Results[0].point;
+    if (auto* t = trail.Get()) t->AddPoint(end);
+    CountSwipe(end);
     if (!hasStart) {
         start = end;
         hasStart = true;
@@ -94,6 +107,15 @@ void Knife::CreateSlashKnife() {
     if (ef) ef->DestroyNow(ratio > 0.3f ? 1.0f : 0.0f);
     start = end;
     InstantiateEf();
+}
+
+void Knife::CountSwipe(const host::Vec3& at) {
+    if (hasLastPoint) travel += glm::distance(lastPoint, at);
+    lastPoint = at;
+    hasLastPoint = true;
+    if (swipeEvery <= 0.0f || travel < swipeEvery) return;
+    travel = 0.0f;
+    if (GameEvents::Listening()) GameEvents::Raise("swipe", {{"weapon", std::string(EnumName(WeaponIndi.Type))}});
 }
 
 ::MouseDirection Knife::GetDirection() {
@@ -122,6 +144,8 @@ void Knife::HitMonster() {
     pathHit = box;
     monsterhit = box->monster;
     pointHit = m_Monster[0].point;
+    // Each strike is a shot on the timeline, so the slash is heard with every monster it meets.
+    WeaponController::RaiseShot(WeaponIndi.Type, true);
     Attack();
 }
 
@@ -129,4 +153,5 @@ void Knife::VisitReferences(host::ReferenceVisitor& v) {
     Weapon::VisitReferences(v);
     v(monsterhit);
     v(ef);
+    v(trail);
 }

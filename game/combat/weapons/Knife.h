@@ -9,6 +9,7 @@
 
 class Monster;
 class Effect;
+class SlashTrail;
 
 class Knife : public Weapon {
     HOST_COMPONENT(Knife)
@@ -16,6 +17,11 @@ public:
     // Trail length, in world units, of a slash effect at local scale 1 along its forward axis.
     float deltx = 2.46f;
     ::MouseDirection mouseDirection = ::MouseDirection::None;
+    // The ribbon the swipe draws; may be empty (nothing drawn).
+    host::Ref<SlashTrail> trail;
+    // World units of swipe between two "swipe" events (the swish heard when the blade cuts air);
+    // 0 raises none.
+    float swipeEvery = 4.0f;
 
     Knife() = default;
     Knife(const Knife& other);
@@ -32,6 +38,7 @@ private:
     void InstantiateEf();
     void CreateSlashKnife();
     void HitMonster();
+    void CountSwipe(const host::Vec3& at);
     ::MouseDirection GetDirection();
 
     host::Vec3 start{0.0f};
@@ -47,4 +54,7 @@ private:
     // segment where the pointer next meets the plane instead of at a stale point.
     bool hasStart = false;
     int64_t pressFrame = -1;
+    float travel = 0.0f;  // of the stroke since its last swipe event
+    host::Vec3 lastPoint{0.0f};
+    bool hasLastPoint = false;
 };

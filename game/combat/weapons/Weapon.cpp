@@ -45,13 +45,19 @@ void Weapon::Attack() {
     if (WeaponGroup* bar = Bar()) bar->ChangPower();
 }
 
+void Weapon::FollowPointer() {
+    host::Ray ray;
+    if (!PointerRay(ray)) return;
+    if (host::Physics::Raycast(ray, RayLength, PlaneHitMask, m_Gun) > 0 && tran_weapon)
+        tran_weapon->SetPosition(m_Gun[0].point);
+}
+
 void Weapon::OnPhysicsStep() {
     if (!isAtk) return;
     host::Ray ray;
     if (!PointerRay(ray)) return;
-    const int planeHits = host::Physics::Raycast(ray, RayLength, PlaneHitMask, m_Gun);
+    FollowPointer();
     const int bonusHits = host::Physics::Raycast(ray, RayLength, BonusMask, m_Bonus);
-    if (planeHits > 0 && tran_weapon) tran_weapon->SetPosition(m_Gun[0].point);
     if (bonusHits > 0 && m_Bonus[0].collider) {
         if (auto* bonus = m_Bonus[0].collider->Owner().GetInParent<BonusItem>())
             bonus->OnRecive();

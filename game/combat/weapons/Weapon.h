@@ -53,6 +53,10 @@ protected:
     // when the scene lacks them.
     static WeaponGroup* Bar();
     static ObjectPool* Pool();
+    // Puts the model on the hit plane under the pointer now. A firearm's press calls it before its
+    // first shot: the physics steps of the press frame ran before the press was seen, so the model
+    // (and the muzzle that flashes) would still stand where the last press left it.
+    void FollowPointer();
 
 private:
     std::array<host::RaycastHit, 5> m_Gun{};

@@ -13,6 +13,7 @@
 #include "host/MeshRenderer.h"
 #include "host/ParticleSystem.h"
 #include "host/RigidBody.h"
+#include "host/SoundSource.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ WeaponController& BuildWeaponObjects(host::Host& host, const WeaponVisuals& visu
             case WeaponType::Army_Knife: {
                 auto& knife = o.Add<Knife>();
                 knife.deltx = visuals.Knife.Deltx;
+                knife.swipeEvery = visuals.Knife.SwipeEvery;
                 weapon = &knife;
                 break;
             }
@@ -111,6 +113,12 @@ WeaponController& BuildWeaponObjects(host::Host& host, const WeaponVisuals& visu
                 box.size = v.FlameSize;
                 volume.SetActive(false);
                 flame.colliderfake = &volume;
+                if (!v.FiringSound.empty()) {
+                    auto& roar = o.Add<host::SoundSource>();
+                    roar.clip = v.FiringSound;
+                    roar.loop = true;
+                    flame.sfxFiring = &roar;
+                }
                 weapon = &flame;
                 break;
             }

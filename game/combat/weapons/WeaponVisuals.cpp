@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/data/JsonFields.h"
+#include "game/scene/StageData.h"
 
 namespace {
 
@@ -29,6 +30,61 @@ void Optional(const host::JsonValue& j, std::string_view name, T& out) {
 }
 
 }  // namespace
+
+const host::Schema& WeaponVisuals::Schema() {
+    using S = host::Schema;
+    const S positive = S::Number(0);
+    static const S part = S::Object({
+        S::Required("Shape", S::Text({"Box", "Sphere", "Capsule", "Cylinder", "Plane", "Cone"})),
+        S::Required("Size", S::Vec3()),
+        S::Optional("Offset", S::Vec3()),
+        S::Required("Color", S::Color()),
+    });
+    static const S particles = S::Object({
+        S::Required("Duration", positive),
+        S::Optional("Looping", S::Bool()),
+        S::Optional("EmissionRate", S::Number(0, 10000)),
+        S::Optional("BurstCount", S::Int(0, 1000)),
+        S::Required("Lifetime", positive),
+        S::Required("Speed", S::Number()),
+        S::Required("Size", positive),
+        S::Required("Color", S::Color()),
+        S::Optional("Offset", S::Vec3()),
+    });
+    static const S weapon = S::Object({
+        S::Required("Name", S::Text()),
+        S::Required("Model", S::Text()),
+        S::Required("Parts", S::List(part, 0, 64)),
+        S::Optional("Muzzle", particles),
+        S::Optional("Cartridges", particles),
+        S::Optional("FlameSize", S::Vec3()),
+        S::Optional("FlameOffset", S::Vec3()),
+        S::Optional("FiringSound", S::Text()),
+    });
+    static const S schema = S::Object({
+        S::Required("Weapons", S::List(weapon, 4, 4)),
+        S::Required("Knife", S::Object({
+                                 S::Required("Deltx", S::Number(0.001)),
+                                 S::Required("Width", positive),
+                                 S::Required("Sprite", S::Text()),
+                                 S::Required("Color", S::Color()),
+                                 S::Required("TimeDestroy", S::Number(0.001)),
+                                 S::Optional("Preload", S::Int(0, StageData::kMaxPool)),
+                                 S::Optional("SwipeEvery", S::Number(0.001)),
+                                 // The trail keeps its points in one buffer reserved up front.
+                                 S::Optional("Trail", S::Object({
+                                                          S::Required("Life", S::Number(0.001, 60)),
+                                                          S::Required("Width", positive),
+                                                          S::Required("CoreWidth", positive),
+                                                          S::Required("Color", S::Color()),
+                                                          S::Required("CoreColor", S::Color()),
+                                                          S::Optional("Lift", S::Number()),
+                                                          S::Optional("MaxPoints", S::Int(0, 4096)),
+                                                      })),
+                             })),
+    });
+    return schema;
+}
 
 void from_json(const host::JsonValue& j, WeaponVisuals::Part& v) {
     json_fields::ReadField(j, "Shape", v.Shape);
@@ -60,8 +116,20 @@ void from_json(const host::JsonValue& j, WeaponVisuals::Weapon& v) {
     if (v.HasMuzzle) json_fields::ReadField(j, "Muzzle", v.Muzzle);
     v.HasCartridges = j.contains("Cartridges");
     if (v.HasCartridges) json_fields::ReadField(j, "Cartridges", v.Cartridges);
+    Optional(j, "FiringSound", v.FiringSound);
     if (j.contains("FlameSize")) v.FlameSize = ReadVec3(j, "FlameSize");
     if (j.contains("FlameOffset")) v.FlameOffset = ReadVec3(j, "FlameOffset");
+}
+
+void from_json(const host::JsonValue& j, WeaponVisuals::TrailLook& v) {
+    json_fields::ReadField(j, "Life", v.Life);
+    if (!(v.Life > 0)) throw DataFormatError("Life", "must be above 0");
+    json_fields::ReadField(j, "Width", v.Width);
+    json_fields::ReadField(j, "CoreWidth", v.CoreWidth);
+    v.Color = ReadColor(j, "Color");
+    v.CoreColor = ReadColor(j, "CoreColor");
+    Optional(j, "Lift", v.Lift);
+    Optional(j, "MaxPoints", v.MaxPoints);
 }
 
 void from_json(const host::JsonValue& j, WeaponVisuals::Slash& v) {
@@ -71,6 +139,8 @@ void from_json(const host::JsonValue& j, WeaponVisuals::Slash& v) {
     v.Color = ReadColor(j, "Color");
     json_fields::ReadField(j, "TimeDestroy", v.TimeDestroy);
     Optional(j, "Preload", v.Preload);
+    Optional(j, "SwipeEvery", v.SwipeEvery);
+    if (j.contains("Trail")) json_fields::ReadField(j, "Trail", v.Trail);
 }
 
 void from_json(const host::JsonValue& j, WeaponVisuals& v) {

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "host/Json.h"
+#include "host/JsonSchema.h"
 #include "host/Math.h"
 
 struct WeaponVisuals {
     static constexpr const char* FileName = "weapons.json";
+    static const host::Schema& Schema();
 
     struct Part {  // a simple solid drawn for the model
         std::string Shape = "Box";  // a host mesh shape name
@@ -33,10 +35,20 @@ struct WeaponVisuals {
         std::vector<Part> Parts;
         bool HasMuzzle = false;
         Particles Muzzle;   // the muzzle flash, or the flame's look
+        std::string FiringSound;  // a sound held in a loop while the weapon fires; empty for none
         bool HasCartridges = false;
         Particles Cartridges;
         host::Vec3 FlameSize{0.0f};    // the flame's contact volume (flamethrower only)
         host::Vec3 FlameOffset{0.0f};  // its centre from the model's origin
+    };
+    struct TrailLook {  // the ribbon drawn along a swipe
+        float Life = 0.3f;
+        float Width = 0.6f;
+        float CoreWidth = 0.2f;
+        host::Color Color{};
+        host::Color CoreColor{};
+        float Lift = 0.1f;
+        int32_t MaxPoints = 96;
     };
     struct Slash {
         float Deltx = 2.46f;        // trail length at scale 1
@@ -45,6 +57,8 @@ struct WeaponVisuals {
         host::Color Color{};
         float TimeDestroy = 1.0f;   // seconds a closed segment stays to fade
         int32_t Preload = 8;
+        float SwipeEvery = 4.0f;    // units of swipe between two swish sounds
+        TrailLook Trail;
     };
 
     std::vector<Weapon> Weapons;  // in WeaponType order
@@ -56,3 +70,4 @@ void from_json(const host::JsonValue& j, WeaponVisuals::Part& v);
 void from_json(const host::JsonValue& j, WeaponVisuals::Particles& v);
 void from_json(const host::JsonValue& j, WeaponVisuals::Weapon& v);
 void from_json(const host::JsonValue& j, WeaponVisuals::Slash& v);
+void from_json(const host::JsonValue& j, WeaponVisuals::TrailLook& v);

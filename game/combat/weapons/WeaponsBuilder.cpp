@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "game/combat/KnifeEffect.h"
+#include "game/combat/weapons/Knife.h"
+#include "game/combat/weapons/SlashTrail.h"
 #include "game/combat/weapons/WeaponController.h"
 #include "game/combat/weapons/WeaponObjects.h"
 #include "game/combat/weapons/WeaponVisuals.h"
@@ -32,11 +34,27 @@ KnifeEffect& BuildSlashTemplate(host::Host& h, const WeaponVisuals::Slash& slash
     sprite.sprite = slash.Sprite;
     sprite.color = slash.Color;
     sprite.size = {slash.Width, slash.Deltx};
+    // The marks keep the stroke's straight segments for play; what the player sees is the knife's
+    // trail, which follows every point of the swipe, diagonals included (a diagonal swipe turns at
+    // nearly every step, and its short segments are removed at once).
+    sprite.SetEnabled(false);
     auto& effect = root.Add<KnifeEffect>();
     effect.vetchem = &sprite;
     effect.effectType = EffectType::Vetchem;
     effect.timeDestroy = slash.TimeDestroy;
     return effect;
+}
+
+SlashTrail& BuildSlashTrail(host::Host& h, const WeaponVisuals::TrailLook& look, host::Transform* parent) {
+    auto& trail = h.CreateObject("SlashTrail", parent).Add<SlashTrail>();
+    trail.Life = look.Life;
+    trail.Width = look.Width;
+    trail.CoreWidth = look.CoreWidth;
+    trail.Color = look.Color;
+    trail.CoreColor = look.CoreColor;
+    trail.Lift = look.Lift;
+    trail.MaxPoints = look.MaxPoints;
+    return trail;
 }
 
 }  // namespace
@@ -53,6 +71,8 @@ void BuildWeapons(SceneContext& ctx) {
     }
     WeaponController& controller = BuildWeaponObjects(h, visuals, ctx.WeaponRoot, ctx.Managers, ctx.WeaponStart);
     controller.Owner().Add<WeaponPowerWatch>();
+    if (auto* knife = dynamic_cast<Knife*>(controller.weapons[static_cast<size_t>(WeaponType::Army_Knife)].Get()))
+        knife->trail = &BuildSlashTrail(h, visuals.Knife.Trail, ctx.WeaponRoot);
 
     if (GameManager* gm = ctx.gameManager) {
         auto& effects = gm->Pool.effects;

@@ -26,7 +26,40 @@ struct Item : IPoolable {
     int holder = -1;
 };
 
+// An item that owns a child from the same pool and hands it back when it is reset itself.
+struct Node : IPoolable {
+    MemoryPool<Node>* pool = nullptr;
+    std::unique_ptr<Node> child;
+    int resets = 0;
+    void Reset() override {
+        ++resets;
+        if (child) pool->Free(std::move(child));
+    }
+};
+
 }  // namespace
+
+// Free runs Reset under the pool's lock; a reset that frees into the same pool re-enters it on the
+// same thread. The test passing at all is the point: a plain lock would never return.
+TEST(MemoryPoolTest, AResetThatFreesItsChildrenIntoTheSamePoolReturns) {
+    MemoryPool<Node> pool(0);
+    auto root = pool.Get();
+    Node* raw[3] = {root.get(), nullptr, nullptr};
+    Node* at = root.get();
+    for (int depth = 1; depth < 3; ++depth) {
+        at->pool = &pool;
+        at->child = pool.Get();
+        at = at->child.get();
+        raw[depth] = at;
+    }
+    pool.Free(std::move(root));
+    ASSERT_EQ(pool.Count(), 3u);
+    for (Node* n : raw) EXPECT_EQ(n->resets, 1);
+    // Each child went back before its parent, so the root comes out first.
+    EXPECT_EQ(pool.Get().get(), raw[0]);
+    EXPECT_EQ(pool.Get().get(), raw[1]);
+    EXPECT_EQ(pool.Get().get(), raw[2]);
+}
 
 TEST(MemoryPoolTest, GetBeyondTheMadeObjectsMakesOneAndEveryFreeResetsOnce) {
     Item::made = 0;

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "core/DrawCount.h"
 #include "host/Random.h"
 
 using Kestrel::Core::Runtime::WeightedRandomization::WeightedRandomizer;
@@ -68,6 +69,21 @@ TEST(WeightedRandomizerTest, NothingToChooseGivesTheDefaultValue) {
     cleared.ClearElementList();
     EXPECT_EQ(cleared.GetRandom(), "");
     EXPECT_EQ(cleared.GetWeight("a"), 0);
+}
+
+// The shared sequence is what seeded runs replay: GetRandom draws once whatever the list holds, a
+// cleared list (its stale total) and an empty one included.
+TEST(WeightedRandomizerTest, GetRandomDrawsOnceWhateverTheListHolds) {
+    WeightedRandomizer<std::string> filled(2, 0);
+    filled.AddOrUpdateValue("a", 3);
+    WeightedRandomizer<std::string> cleared(2, 0);
+    cleared.AddOrUpdateValue("a", 3);
+    cleared.ClearElementList();
+    WeightedRandomizer<std::string> empty(2, 0);
+    WeightedRandomizer<std::string> zeros(2, 0);
+    zeros.AddOrUpdateValue("a", 0);
+    for (auto* r : {&filled, &cleared, &empty, &zeros})
+        EXPECT_EQ(core_test::DrawsMadeBy([&] { r->GetRandom(); }), 1) << r->ElementList().size();
 }
 
 TEST(WeightedRandomizerTest, ANonZeroSeedReseedsTheSharedGenerator) {

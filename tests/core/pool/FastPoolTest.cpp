@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -288,7 +289,7 @@ TEST_F(FastPoolTest, PredefinedPoolsSharingAnIdRegisterOnlyTheFirst) {
             p.useCustomID = true;
             p.customID = 7;
             p.PreloadCount = 1;
-            m.predefinedPools.push_back(p);
+            m.predefinedPools.push_back(std::move(p));
         }
     });
     auto& m = *second->Get<FastPoolManager>();
@@ -308,7 +309,7 @@ TEST_F(FastPoolTest, ASecondManagerLogsAndLeavesTheFirstInCharge) {
     FastPool listed;
     listed.sourcePrefab = &tmpl;
     listed.PreloadCount = 2;
-    m2.predefinedPools.push_back(listed);
+    m2.predefinedPools.push_back(std::move(listed));
     auto& second = extra.Add<FastPoolManager>(m2);
     EXPECT_EQ(FastPoolManager::Instance().Get(), managerObject->Get<FastPoolManager>());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "You cannot have more than one instance of FastPoolManager in the scene!"));
@@ -426,4 +427,36 @@ TEST_F(FastPoolTest, ClearingDestroysCachedObjectsOnlyAndSlowClearingGoesOnePerF
     EXPECT_TRUE(out == nullptr);
     // The pool stays usable by whoever still holds it.
     EXPECT_NE(pool->FastInstantiate(), nullptr);
+}
+
+// Two copies of a live pool would hand out the same cached objects; a pool moves instead, and a
+// cloned manager lists fresh pools with the same designer data.
+TEST_F(FastPoolTest, PoolsMoveButDoNotCopyAndAClonedManagerListsFreshPools) {
+    EXPECT_FALSE(std::is_copy_constructible_v<FastPool>);
+    EXPECT_FALSE(std::is_copy_assignable_v<FastPool>);
+    EXPECT_TRUE(std::is_nothrow_move_constructible_v<FastPool>);
+
+    SceneObject& tmpl = MakeTemplate();
+    FastPool live = MakePool(tmpl);
+    live.FastDestroy(live.FastInstantiate());
+    FastPool moved = std::move(live);
+    EXPECT_EQ(moved.Cached(), 1);
+
+    FastPoolManager listing;
+    FastPool listed;
+    listed.sourcePrefab = &tmpl;
+    listed.PreloadCount = 2;
+    listed.Capacity = 4;
+    listed.useCustomID = true;
+    listed.customID = 31;
+    listing.predefinedPools.push_back(std::move(listed));
+    const FastPoolManager copy(listing);  // what cloning the manager's object does
+    ASSERT_EQ(copy.predefinedPools.size(), 1u);
+    const FastPool& p = copy.predefinedPools.front();
+    EXPECT_EQ(p.sourcePrefab.Get(), &tmpl);
+    EXPECT_EQ(p.PreloadCount, 2);
+    EXPECT_EQ(p.Capacity, 4);
+    EXPECT_EQ(p.customID, 31);
+    EXPECT_FALSE(p.IsValid());
+    EXPECT_EQ(p.Cached(), 0);
 }

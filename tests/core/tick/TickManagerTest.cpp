@@ -187,13 +187,36 @@ TEST_F(TickManagerTest, ChangesDuringTheTickFollowListPositions) {
     EXPECT_EQ(log.Count(LogLevel::Error), 2u);  // the throwing case, once a frame
 }
 
-TEST_F(TickManagerTest, WithoutAManagerActivationLogsAndNothingTicks) {
+TEST_F(TickManagerTest, TickablesMadeBeforeTheManagerInOneSceneLoadAreTickedInActivationOrder) {
+    host.Destroy(Manager().Owner());
+    host.LoadScene("early", [&](Host& h) {
+        Make("early");
+        Make("gone");
+        h.Instantiate(*h.GetResources().Load("UpdateManager"));
+        Make("late");
+        Make("off", false);
+    });
+    Frame();  // a frame ends with nobody waiting for a manager
+    for (const auto& line : log.Lines()) ADD_FAILURE() << line.text;
+    host.Destroy(*host.FindObject("gone"));
+    EXPECT_EQ(Frame(), (Trace_{"early", "late"}));
+    EXPECT_EQ(Manager().TickableDict().begin()->second.size(), 2u);
+}
+
+TEST_F(TickManagerTest, WithoutAManagerActivationLogsAndTheTickableWaitsForTheNextManager) {
     host.Destroy(Manager().Owner());
     Ticker& t = Make("lonely");
+    Ticker& quitter = Make("quitter");
     EXPECT_FALSE(t.IsAdded());
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "TickManager is not present in the scene! lonely will not be updated"));
-    t.Owner().SetActive(false);
+    EXPECT_TRUE(t.IsWaitingForManager());
     EXPECT_TRUE(Frame().empty());
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "TickManager is not present in the scene! lonely will not be updated until one starts"));
+    host.Destroy(quitter.Owner());  // leaves the waiting list with its object
+    host.Instantiate(*host.GetResources().Load("UpdateManager"));
+    EXPECT_TRUE(t.IsAdded());
+    EXPECT_FALSE(t.IsWaitingForManager());
+    EXPECT_EQ(Frame(), (Trace_{"lonely"}));
 }
 
 TEST_F(TickManagerTest, AnObjectWhoseKeyChangedIsStillRemoved) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/DrawCount.h"
 #include "host/Log.h"
 #include "host/Random.h"
 
@@ -64,6 +65,15 @@ TEST(GameHelperShuffle, SwapsEachPositionWithADrawAndConsumesOneDrawMore) {
 
     std::vector<std::string> empty;
     EXPECT_TRUE(GameHelper::MixStringList(empty).empty());
+}
+
+TEST(GameHelperShuffle, AListOfNElementsTakesNPlusOneDrawsAnEmptyOneIncluded) {
+    for (size_t n : {0u, 1u, 2u, 7u}) {
+        std::vector<int> list(n, 3);
+        EXPECT_EQ(core_test::DrawsMadeBy([&] { GameHelper::MixElementList(list); }), static_cast<int>(n) + 1) << n;
+        std::vector<std::string> names(n, "x");
+        EXPECT_EQ(core_test::DrawsMadeBy([&] { GameHelper::MixStringList(names); }), static_cast<int>(n) + 1) << n;
+    }
 }
 
 TEST(GameHelperShuffle, MixTwoListStringPairsEveryPrefixWithASuffix) {

@@ -3,9 +3,12 @@
 #include "game/combat/BonusItem.h"
 #include "game/combat/Effect.h"
 #include "game/combat/GateCastle.h"
+#include "game/combat/ScreenShake.h"
 #include "game/combat/MonsterPose.h"
 #include "game/combat/StrikeHelpers.h"
 #include "game/scene/PlayFixture.h"
+#include "ui/InGamePanel.h"
+#include "ui/UIMainManager.h"
 
 class MonsterGateTest : public PlayFixture {
 protected:
@@ -258,4 +261,53 @@ TEST_F(MonsterGateTest, AHitKnocksTheModelBackWhileTheMonsterKeepsItsGround) {
     m.pathhits[0]->TakeDamage(1, m.GetTransform().Position());
     RunFor(0.05);
     EXPECT_LT(pose->pivot->LocalPosition().z, -0.5f * pose->motion.knockBack);
+}
+
+// The strongest shake seen over a run of frames; every frame also says whether the gate's pieces
+// and its health bar are back to themselves.
+struct Felt {
+    float shake = 0;
+    bool flashed = false, pulsed = false;
+};
+
+TEST_F(MonsterGateTest, ABlowFlashesTheGateShakesTheViewAndPulsesTheBarAndTheFallShakesHarder) {
+    LoadOne(nullptr);
+    Press("play");
+    Frame();
+    auto* fb = Gate().feedback.Get();
+    ASSERT_NE(fb, nullptr);
+    ASSERT_FALSE(fb->renderers.empty());
+    auto* shake = host_->FindObjectOfType<ScreenShake>();
+    ASSERT_NE(shake, nullptr);
+    host::Transform* bar = &UIMainManager::Instance()->InGamePanel->hp->GetTransform();
+    host::MeshRenderer* piece = fb->renderers[0].Get();
+    const host::Color base = piece->material.color;
+    const host::Vec3 barScale = bar->LocalScale();
+    auto feel = [&](double seconds) {
+        Felt f;
+        const double end = host_->Time() + seconds;
+        while (host_->Time() < end) {
+            f.shake = std::max(f.shake, glm::length(shake->Offset(host_->UnscaledTime())));
+            f.flashed = f.flashed || piece->material.color != base;
+            f.pulsed = f.pulsed || bar->LocalScale().x > barScale.x + 1e-3f;
+            Frame();
+        }
+        return f;
+    };
+
+    Gate().TakeDamage(10);
+    const Felt blow = feel(1.0);
+    EXPECT_TRUE(blow.flashed);
+    EXPECT_TRUE(blow.pulsed);
+    EXPECT_GT(blow.shake, 0.0f);
+    EXPECT_EQ(piece->material.color, base) << "the flash is over";
+    EXPECT_EQ(bar->LocalScale(), barScale);
+    EXPECT_EQ(shake->Offset(host_->UnscaledTime()), host::Vec3(0.0f));
+    EXPECT_EQ(Gate().Hp, 990) << "only the look changes";
+
+    Gate().TakeDamage(Gate().Hp);
+    const Felt fall = feel(1.5);
+    EXPECT_TRUE(fall.flashed);
+    EXPECT_GT(fall.shake, 2.0f * blow.shake);
+    EXPECT_EQ(piece->material.color, base);
 }

@@ -80,6 +80,9 @@ TEST(HeadlessRunnerTest, BadOptionsAndScriptLinesAreNamed) {
         std::string says;
     };
     const std::string badScript = WriteScript("gk_runner_bad.txt", "at 1 button play\n\nat 2 jump 3 4\n");
+    std::string drags;
+    for (int i = 0; i < 1000; ++i) drags += "at " + std::to_string(i) + " drag 0 0 100 100 3600\n";
+    const std::string longDrags = WriteScript("gk_runner_drags.txt", drags);
     const std::vector<Case> cases = {
         {{"--seconds", "0"}, 2, "--seconds"},
         {{"--seconds", "-5"}, 2, "--seconds needs a time above 0, got '-5'"},
@@ -91,10 +94,19 @@ TEST(HeadlessRunnerTest, BadOptionsAndScriptLinesAreNamed) {
         {{"--seed", "-1"}, 2, "--seed needs a whole number, got '-1'"},
         {{"--frobnicate"}, 2, "unknown option '--frobnicate'"},
         {{"--screen", "1280"}, 2, "--screen"},
+        {{"--screen", "100000000x2"}, 2, "--screen needs WIDTHxHEIGHT, each from 1 to 16384"},
         {{"--wave", "0"}, 2, "--wave"},
         {{"--frobnicate", "1"}, 2, "unknown option '--frobnicate'"},
         {{"--script", badScript}, 1, badScript + ":3: unknown action 'jump'"},
         {{"--script", "/nonexistent/script.txt"}, 1, "cannot read the script"},
+        {{"--script", "/tmp"}, 1, "cannot read the script /tmp: is a folder, not a file"},
+        {{"--script", "/dev/zero"}, 1, "/dev/zero: is not a regular file"},
+        {{"--script", longDrags}, 1, "more than the 200000 a script may hold"},
+        // Bounds of a run: each of these would run for days or never end.
+        {{"--seconds", "1e300"}, 2, "--seconds needs a time above 0, got '1e300' (at most 1000000)"},
+        {{"--dt", "1e-30"}, 2, "--dt needs a frame step from 0.0001 to 1 seconds"},
+        {{"--dt", "0.0001", "--seconds", "100000"}, 2, "would take more than 100000000 frames"},
+        {{"--waves", "1000000000"}, 2, "--waves needs a number from 1 to 100000"},
     };
     for (const auto& c : cases) {
         std::ostringstream out, err;

@@ -8,11 +8,21 @@
 #include "game/combat/Effect.h"
 #include "game/combat/KnifeEffect.h"
 #include "game/combat/PathHit.h"
+#include "game/combat/weapons/FlamegGun.h"
+#include "game/combat/weapons/Gun.h"
 #include "game/combat/weapons/Knife.h"
+#include "game/combat/weapons/SlashTrail.h"
+#include "game/combat/weapons/WeaponButtonNames.h"
+#include "game/data/EnumText.h"
+#include "host/ParticleSystem.h"
 #include "game/combat/weapons/WeaponBarAccess.h"
 #include "host/UIRect.h"
 #include "ui/InGamePanel.h"
 #include "ui/UIMainManager.h"
+#include "host/Image.h"
+#include "ui/BonusMarks.h"
+#include "ui/DamageNumbers.h"
+#include "ui/ParticleAttractorPool.h"
 #include "ui/WeaponGroup.h"
 
 namespace {
@@ -65,6 +75,14 @@ TEST_F(WeaponSceneTest, AKnifeSwipeAcrossARowStrikesEachMonsterOnceAndSplitsTheT
     DragTo(corner2, last, 0.6f);
 
     for (Monster* m : row) EXPECT_EQ(m->monsterIndie.Hp, hp - knife->WeaponIndi.Damage) << "struck once";
+    // Each strike is a shot on the timeline (the slash is heard) and a hit on a monster.
+    const auto shots = Events("shot");
+    ASSERT_EQ(shots.size(), 3u);
+    for (const auto& s : shots) {
+        EXPECT_EQ(s.fields["weapon"], "Army_Knife");
+        EXPECT_EQ(s.fields["hit"], true);
+    }
+    EXPECT_EQ(Events("monster_hit").size(), 3u);
     EXPECT_NEAR(glm::length(knife->GetTransform().Position() - last), 0.0f, 0.05f) << "the model follows";
 
     // The segments kept on the field: one per leg, each starting where the one before ended, at the
@@ -88,6 +106,35 @@ TEST_F(WeaponSceneTest, AKnifeSwipeAcrossARowStrikesEachMonsterOnceAndSplitsTheT
     EXPECT_LT(glm::length(kept[0].end - kept[1].start), 1e-3f);
     EXPECT_LT(glm::length(kept[1].end - kept[2].start), 1e-3f);
     EXPECT_LT(glm::length(kept[2].end - last), 1e-3f);
+}
+
+TEST_F(WeaponSceneTest, ADiagonalSwipeLeavesOneUnbrokenTrailThatFadesAndASwishPerStretchOfSwipe) {
+    Load({{MonsterType::Zombie, 1, 1000.0f}});
+    Play();
+    auto* knife = dynamic_cast<Knife*>(Weapons().weapons[0].Get());
+    ASSERT_NE(knife, nullptr);
+    SlashTrail* trail = knife->trail.Get();
+    ASSERT_NE(trail, nullptr);
+    trail->Life = 5.0f;  // long enough to see the whole stroke at once
+    trail->MaxPoints = 1000;
+    // Diagonal on screen: the stroke turns at nearly every step, so its slash marks are short stubs.
+    const Vec3 from(4, 0, 8), to(14, 0, -8);
+    Press(from);
+    Frame();
+    DragTo(from, to, 0.4f);
+    const auto& pts = trail->Points();
+    ASSERT_GT(pts.size(), 10u);
+    for (size_t i = 1; i < pts.size(); ++i) {
+        EXPECT_EQ(pts[i].stroke, pts[0].stroke) << "one stroke";
+        EXPECT_LT(glm::distance(pts[i].position, pts[i - 1].position), 1.0f) << "no gap at point " << i;
+    }
+    EXPECT_LT(glm::distance(pts.front().position, from), 0.5f);
+    EXPECT_LT(glm::distance(pts.back().position, to), 0.05f);
+    const float length = glm::distance(from, to);
+    EXPECT_EQ(Events("swipe").size(), static_cast<size_t>(length / knife->swipeEvery));
+    Release();
+    Run(trail->Life + 0.05f);
+    EXPECT_TRUE(trail->Points().empty()) << "faded out";
 }
 
 TEST_F(WeaponSceneTest, APistolWithIntervalHalfASecondHeldForOnePointTwoSecondsFiresAtZeroHalfAndOne) {
@@ -142,7 +189,9 @@ TEST_F(WeaponSceneTest, TheMinigunsLastUnitOfPowerEquipsTheKnifeMidPressAndNoFur
     Press(Body(big));
     Frame();
     Run(1.0f);  // still held
-    const auto shots = Events("shot");
+    std::vector<TimelineEvent> shots;
+    for (const auto& s : Events("shot"))
+        if (s.fields["weapon"] == "M134") shots.push_back(s);
     ASSERT_EQ(shots.size(), 3u);
     for (const auto& s : shots) EXPECT_EQ(s.fields["hit"], true);
     // The knife, equipped under the held finger, strikes from its next physics step on (once: the
@@ -194,6 +243,134 @@ TEST_F(WeaponSceneTest, TheFlamethrowerStrikesEachMonsterStandingInItsFlameOnceP
     EXPECT_EQ(Power(WeaponType::Mini_Flamegun), power - 6) << "one unit a strike";
 }
 
+// The particles a system has out, all within reach of a point.
+::testing::AssertionResult BurstAt(const host::ParticleSystem* ps, const Vec3& at, float reach) {
+    if (!ps) return ::testing::AssertionFailure() << "no particle system";
+    if (ps->Particles().empty()) return ::testing::AssertionFailure() << "no particles out";
+    for (const auto& p : ps->Particles())
+        if (glm::length(p.position - at) > reach)
+            return ::testing::AssertionFailure() << "a particle at " << glm::length(p.position - at) << " units";
+    return ::testing::AssertionSuccess();
+}
+
+const host::ParticleSystem* LiveBurst(host::Host& host, EffectType type) {
+    for (Effect* fx : host.FindObjectsOfType<Effect>())
+        if (fx->effectType == type && fx->Owner().ActiveInHierarchy()) return fx->Owner().Get<host::ParticleSystem>();
+    return nullptr;
+}
+
+TEST_F(WeaponSceneTest, AHitSparksAtTheHitPointAndAMissMarksTheGroundWhereTheShotLanded) {
+    Load({{MonsterType::Zombie, 2, 1000.0f}});  // one left standing after the shot, so the wave goes on
+    Play();
+    Button("pistol");
+    Frame();
+    Monster* m = Monsters()[0];
+    const Vec3 body = Body(m);
+    Press(body);
+    Frame();
+    Release();
+    ASSERT_EQ(Events("monster_hit").size(), 1u);
+    // The hit point lies on the hit box, within its size of the body's centre; the pooled effect was
+    // last placed far from here.
+    EXPECT_TRUE(BurstAt(LiveBurst(host, EffectType::HitZombie), body, 1.8f));
+
+    Run(1.0f);
+    const Vec3 miss(10, 0, 6);
+    Press(miss);
+    Frame();
+    Release();
+    EXPECT_TRUE(BurstAt(LiveBurst(host, EffectType::HitGround), miss, 0.3f));
+}
+
+TEST_F(WeaponSceneTest, AStruckMonsterShowsTheDamageOverTheHitAndABodyShowsNone) {
+    Load({{MonsterType::Zombie, 2, 1000.0f}});
+    Play();
+    Button("pistol");
+    Frame();
+    Monster* m = Monsters()[0];
+    const int32_t damage = Weapons().weapons[1]->WeaponIndi.Damage;
+    ASSERT_GE(damage, m->monsterIndie.Hp) << "one shot kills";
+    auto shown = [&] {
+        std::vector<host::TextLabel*> out;
+        for (auto& l : DamageNumbers::Current()->labels)
+            if (l && l->Owner().ActiveInHierarchy()) out.push_back(l.Get());
+        return out;
+    };
+    ASSERT_NE(DamageNumbers::Current(), nullptr);
+    const Vec3 body = Body(m);
+    Press(body);
+    Frame();
+    Release();
+    auto labels = shown();
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0]->text, std::to_string(damage));
+    const host::Vec2 at = labels[0]->Owner().Get<host::UIRect>()->PixelRect().Center();
+    EXPECT_LT(glm::length(at - Pixel(body)), 80.0f) << "over the hit, a little risen";
+    Run(1.0f);
+    EXPECT_TRUE(shown().empty()) << "gone after its life";
+
+    // A second shot into the dead body: an effect, but no number.
+    Press(body);
+    Frame();
+    Release();
+    EXPECT_TRUE(shown().empty());
+}
+
+struct FirearmSceneTest : WeaponSceneFixture, ::testing::WithParamInterface<WeaponType> {
+    void Equip() {
+        Button(std::string(WeaponButtonNames[static_cast<size_t>(GetParam())]).c_str());
+        Frame();
+        ASSERT_EQ(Weapons().weaponCurrent, GetParam());
+    }
+};
+
+TEST_P(FirearmSceneTest, TheMuzzleFlashesAtTheMuzzleOnTheFirstShotOfEachPress) {
+    Load({{MonsterType::Zombie, 1, 1000.0f}});
+    Play();
+    Equip();
+    Weapon* w = Weapons().weapons[static_cast<size_t>(GetParam())].Get();
+    const host::ParticleSystem* muzzle = nullptr;
+    if (auto* gun = dynamic_cast<Gun*>(w)) muzzle = gun->fxShotPoint.Get();
+    if (auto* flame = dynamic_cast<FlamegGun*>(w)) muzzle = flame->fxShotPoint.Get();
+    ASSERT_NE(muzzle, nullptr);
+    // Two taps far from the start point and from each other: each flash is where the weapon is.
+    for (const Vec3 at : {Vec3(14, 0, 6), Vec3(8, 0, -6)}) {
+        Press(at);
+        Frame();
+        EXPECT_LT(glm::length(w->GetTransform().Position() - at), 0.05f) << "the model is under the finger";
+        // The flash sits at the muzzle's place on the model, so within its offset of the finger.
+        EXPECT_TRUE(BurstAt(muzzle, at, glm::length(muzzle->GetTransform().LocalPosition()) + 0.5f));
+        Release();
+        Frame();
+        Run(1.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Firearms, FirearmSceneTest,
+                         ::testing::Values(WeaponType::Colt, WeaponType::M134, WeaponType::Mini_Flamegun),
+                         [](const auto& info) { return std::string(EnumName(info.param)); });
+
+struct FlameSceneTest : WeaponSceneFixture, ::testing::WithParamInterface<MonsterType> {};
+
+// The flame's volume must reach from the feet of a walker to the wings of a bat.
+TEST_P(FlameSceneTest, AMonsterStandingInTheFlameBurnsToDeath) {
+    Load({{GetParam(), 1, 1000.0f}}, 1000,
+         [](GameDataSet& data) { data.PlayerProfile.WeaponProfiles[3].Power = 100000; });
+    Play();
+    Button("flamethrower");
+    Frame();
+    Monster* m = Monsters()[0];
+    m->GetTransform().SetPosition({20, 0, 0});
+    Press({18.5f, 0, 0});
+    for (int i = 0; i < 3000 && !m->die; ++i) Frame();
+    EXPECT_TRUE(m->die);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryType, FlameSceneTest,
+                         ::testing::Values(MonsterType::Zombie, MonsterType::Wolf_Boy, MonsterType::Frankenstein,
+                                           MonsterType::Bat),
+                         [](const auto& info) { return std::string(EnumName(info.param)); });
+
 TEST_F(WeaponSceneTest, ABonusUnderAHeldWeaponIsCollectedWithoutSwitchingWeapons) {
     Load({{MonsterType::Zombie, 1, 1000.0f}});
     Play();
@@ -222,6 +399,51 @@ TEST_F(WeaponSceneTest, ABonusUnderAHeldWeaponIsCollectedWithoutSwitchingWeapons
     EXPECT_EQ(Events("weapon_equipped").size(), equips);
     EXPECT_EQ(Power(WeaponType::Colt), pistolPower + bonus->amount) << "the pistol's button";
     EXPECT_EQ(Power(WeaponType::M134), minigunPower);
+}
+
+TEST_F(WeaponSceneTest, ABonusShowsItsWeaponsIconAndAPickUpFliesPlusNToThatWeaponsButton) {
+    Load({{MonsterType::Zombie, 1, 1000.0f}});
+    Play();
+    BonusMarks* marks = BonusMarks::Current();
+    ASSERT_NE(marks, nullptr);
+    BonusItem* bonus = GameManager::Instance()->Pool.InstantiateBonus(BonusType::Gas, {12, 0, 5});
+    ASSERT_NE(bonus, nullptr);
+    bonus->SetInfor();
+    Controller().bonusItems.emplace_back(bonus);
+    Run(2.0f);
+    WeaponItem* button = UIMainManager::Instance()->InGamePanel->weaponGroup->weaponItems[3].Get();
+    std::vector<host::Image*> icons;
+    for (auto& i : marks->icons)
+        if (i && i->Owner().ActiveInHierarchy()) icons.push_back(i.Get());
+    ASSERT_EQ(icons.size(), 1u);
+    EXPECT_EQ(icons[0]->sprite, button->icon->sprite) << "the flamethrower's icon";
+    const host::Vec2 over = icons[0]->Owner().Get<host::UIRect>()->PixelRect().Center();
+    const host::Vec2 cube = Pixel(bonus->GetTransform().Position());
+    EXPECT_LT(glm::length(over - Pixel(bonus->GetTransform().Position() + Vec3(0, marks->Height, 0))), 2.0f);
+    EXPECT_GT(over.y, cube.y) << "above the cube";
+
+    const Vec3 at = bonus->GetTransform().Position();
+    Press(at + Vec3(0, 0, 4));
+    Frame();
+    MoveTo(at);
+    Frame();
+    Frame();
+    Release();
+    ASSERT_FALSE(bonus->Owner().ActiveSelf()) << "picked up";
+    host::TextLabel* plus = nullptr;
+    for (auto& p : marks->pluses)
+        if (p && p->Owner().ActiveInHierarchy()) plus = p.Get();
+    ASSERT_NE(plus, nullptr);
+    EXPECT_EQ(plus->text, "+" + std::to_string(bonus->amount));
+    auto* pool = ParticleAttractorPool::Instance().Get();
+    ASSERT_NE(pool, nullptr);
+    EXPECT_GT(pool->GetActiveObjCount(), 0) << "icons in flight";
+    Frame();
+    EXPECT_FALSE(marks->icons[0]->Owner().ActiveInHierarchy()) << "no icon over a picked-up bonus";
+    Run(1.0f);
+    EXPECT_FALSE(plus->Owner().ActiveInHierarchy()) << "arrived and hidden";
+    EXPECT_LT(glm::length(host::Vec2(plus->GetTransform().Position()) - host::Vec2(button->GetTransform().Position())), 1.0f);
+    EXPECT_EQ(pool->GetActiveObjCount(), 0) << "the icons landed";
 }
 
 TEST_F(WeaponSceneTest, ATapOnTheWeaponBarNeitherSlashesNorFires) {

@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""Measures the real front-end binary from outside, as it is built: nothing in it is instrumented.
+
+  bench_frontend.py BINARY OUT
+
+Runs it through SDL's offscreen video driver with a fixed frame step (--frames), and writes to OUT
+one "key value" line each:
+  startup_ms             median wall time of five launches that show one frame and exit: start-up to
+                         the first presented frame, bounded from above (exit is in it too)
+  frames                 the frames of the memory run (3,000, the built-in player playing)
+  rss_after_wave_mib     resident memory when the first wave ended (its "wave_won" or "wave_lost"
+                         event), or, if none ended, when the first row was released
+  rss_end_mib            resident memory at the last look before the process ended
+  rss_peak_mib           the process's peak resident memory
+  main_cpu_ms_per_frame  the main thread's CPU time (game and rendering together) over the frames
+The split of the main thread's time into game and rendering, and the draw calls per frame, need the
+binary's own counters and are not measured here."""
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+binary, out = sys.argv[1], sys.argv[2]
+env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+base = [binary, "--no-save", "--size", "720x1280"]
+TICK = os.sysconf("SC_CLK_TCK")
+
+
+def status(pid, key):
+    with open(f"/proc/{pid}/status") as fh:
+        for line in fh:
+            if line.startswith(key + ":"):
+                return int(line.split()[1]) / 1024.0
+    return None
+
+
+def main_thread_cpu_s(pid):
+    with open(f"/proc/{pid}/task/{pid}/stat") as fh:
+        fields = fh.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICK  # utime, stime
+
+
+launches = []
+for _ in range(5):
+    t0 = time.perf_counter()
+    subprocess.run(base + ["--frames", "1"], env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    launches.append((time.perf_counter() - t0) * 1000)
+
+frames = 3000
+with tempfile.TemporaryDirectory() as tmp:
+    events = os.path.join(tmp, "events.txt")
+    p = subprocess.Popen(base + ["--frames", str(frames), "--autoplay", "--events", events], env=env,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    after_wave = released = rss = peak = cpu = None
+    while p.poll() is None:
+        try:
+            now = status(p.pid, "VmRSS"), status(p.pid, "VmHWM"), main_thread_cpu_s(p.pid)
+            if now[0] is None:
+                continue  # ended: its memory is gone, keep the last look
+            rss, peak, cpu = now
+            if after_wave is None and os.path.exists(events):
+                with open(events) as fh:
+                    text = fh.read()
+                if released is None and " row_released " in text:
+                    released = rss
+                if " wave_won " in text or " wave_lost " in text:
+                    after_wave = rss
+        except (OSError, IndexError, ValueError):
+            pass  # the process ended between two looks
+        finally:
+            time.sleep(0.01)
+    if p.returncode != 0:
+        sys.exit(f"bench_frontend: {binary} ended with status {p.returncode}")
+
+with open(out, "w") as fh:
+    fh.write(f"startup_ms {statistics.median(launches):.1f}\n")
+    fh.write(f"frames {frames}\n")
+    fh.write(f"rss_after_wave_mib {(after_wave if after_wave is not None else released or 0):.1f}\n")
+    fh.write(f"first_wave_ended {int(after_wave is not None)}\n")
+    fh.write(f"rss_end_mib {rss or 0:.1f}\n")
+    fh.write(f"rss_peak_mib {peak or 0:.1f}\n")
+    fh.write(f"main_cpu_ms_per_frame {(cpu or 0) * 1000 / frames:.3f}\n")
+print(open(out).read(), end="")
