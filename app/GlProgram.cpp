@@ -5,8 +5,10 @@
 namespace {
 
 constexpr const char* kEsPrelude = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#ifndef __EMSCRIPTEN__
 // Precision qualifiers are accepted and ignored here, so the ES text needs nothing more.
 constexpr const char* kDesktopPrelude = "#version 330 core\n";
+#endif
 const char* prelude = kEsPrelude;
 
 GLuint Compile(const std::string& name, GLenum type, const char* source) {

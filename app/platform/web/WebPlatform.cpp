@@ -189,7 +189,7 @@ Platform::OpenResult WebPlatform::Open(const WindowRequest&, std::string& why) {
     attrs.alpha = EM_FALSE;
     attrs.depth = EM_TRUE;
     attrs.antialias = EM_FALSE;
-    // The browser test reads the canvas back after the frame.
+    // Screenshots are taken from the composited page, so the canvas need not keep a frame's pixels.
     attrs.preserveDrawingBuffer = EM_FALSE;
     gl_ = emscripten_webgl_create_context(kCanvas, &attrs);
     if (gl_ <= 0) {
