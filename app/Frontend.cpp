@@ -254,8 +254,11 @@ bool Frontend::Frame() {
         if (!SaveScreenshot(path) && exitCode_ == exit_code::kDone) exitCode_ = exit_code::kWriteFailed;
     pendingShots_.clear();
     if (options_.frameStats) {
-        // GL calls only queue work; finishing it makes the figure the frame's whole cost.
-        glFinish();
+        // GL calls only queue work; waiting for it makes the figure the frame's whole cost. A pixel read
+        // back waits for the drawing on every back-end (a browser's finish returns before its GPU
+        // process has drawn), so the desktop and web figures measure the same thing.
+        unsigned char pixel[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
         workMs_.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     platform_->Present();

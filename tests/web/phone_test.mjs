@@ -28,20 +28,20 @@ const has = (list, name, pred = () => true) => list.some((e) => e.name === name 
 // The game's own account of where things are, in CSS pixels (web/page.js).
 const points = (page) => page.evaluate(() => window.gk.scenePoints());
 
-// Waits until the timeline holds the event, or the time runs out (software rendering is slow).
-async function waitForEvent(page, name, pred = () => true, seconds = 60) {
-  const until = Date.now() + seconds * 1000;
-  while (Date.now() < until) {
-    if (has(await events(page), name, pred)) return true;
-    await page.waitForTimeout(100);
-  }
-  return false;
-}
-
 // Until the game has drawn another frame, so it has seen every input given before: the game's loop
 // and this both run on the browser's animation frames, and the second of two comes after a game frame
 // whichever of the two ran first.
 const nextFrame = (page) => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+
+// Whether the timeline holds the event within so many of the game's frames. Each frame is a fixed
+// step of game time, so this asks for the same game time however slowly the browser draws.
+async function waitForEvent(page, name, pred = () => true, frameCount = 50) {
+  for (let i = 0; i <= frameCount; ++i) {
+    if (has(await events(page), name, pred)) return true;
+    await nextFrame(page);
+  }
+  return false;
+}
 async function frames(page, n) {
   for (let i = 0; i < n; ++i) await nextFrame(page);
 }
@@ -51,9 +51,19 @@ async function gameTime(page, seconds, timeout = 120000) {
   await page.waitForFunction((t) => { const p = window.gk.scenePoints(); return p && p.time >= t; }, seconds, { timeout });
 }
 
-// Touches through the browser's own input pipeline, as a finger on a phone makes them.
+// Touches through the browser's own input pipeline, as a finger on a phone makes them. The browser
+// answers a touch once the page has taken it, at its next frame: a page that stopped drawing never
+// answers, and the test says so instead of waiting for ever.
 async function touch(cdp, type, x, y) {
-  await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+  let timer;
+  const stuck = new Promise((_, fail) => {
+    timer = setTimeout(() => fail(new Error(`the page took no ${type} in 60 s: has the game stopped drawing?`)), 60000);
+  });
+  try {
+    await Promise.race([cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] }), stuck]);
+  } finally {
+    clearTimeout(timer);
+  }
 }
 // A finger on the glass for a frame: long enough for the game to see it down, as any real tap is.
 async function tap(page, cdp, x, y) {
@@ -113,7 +123,7 @@ try {
   check(noScroll === 'hidden none none', 'the page neither scrolls, pans, zooms nor selects', noScroll);
 
   // Home: the title's gold in the upper middle, once its entrance is over.
-  check(await waitForEvent(page, 'wave_prepared', () => true, 30), 'the home screen is up with the first wave prepared');
+  check(await waitForEvent(page, 'wave_prepared', () => true, 25), 'the home screen is up with the first wave prepared');
   await gameTime(page, 1.0);
   const home = await shot(page, 'home.png');
   check(share(home, 0.05, 0.25, 0.95, 0.5, (r, g, b) => r > 200 && g > 160 && b < 130) > 0.03, 'the title shows on the home screen');
@@ -126,7 +136,7 @@ try {
   const playButton = (await points(page)).buttons.play;
   if (!check(!!playButton, 'the home screen shows its play button')) throw new Error('nothing to tap to play');
   await tap(page, cdp, ...middle(playButton));
-  check(await waitForEvent(page, 'play_started', () => true, 20), 'a tap plays');
+  check(await waitForEvent(page, 'play_started', () => true, 10), 'a tap plays');
   await page.waitForFunction(() => window.Module.gkAudio && window.Module.gkAudio.state === 'running', null, { timeout: 5000 }).catch(() => {});
   const after = await audioState();
   check(after === 'running', 'the first tap unlocked the sound', after);
@@ -134,7 +144,7 @@ try {
   // The knife: a finger across the row through the monster nearest the gate, one point a frame so
   // the knife sees each of them, there and back until it falls. The points follow the monster as it
   // walks, so a pass always crosses it.
-  check(await waitForEvent(page, 'row_released', (f) => f.row === 0, 60), 'the first row walks');
+  check(await waitForEvent(page, 'row_released', (f) => f.row === 0, 250), 'the first row walks');
   let killed = false, passes = 0;
   for (; !killed && passes < 8; ++passes) {
     const reach = [-90, -60, -30, 0, 30, 60, 90].map((d) => (passes % 2 ? -d : d));
@@ -168,8 +178,7 @@ try {
     if (!m) break;
     const fired = (await pistolShots()).length;
     await tap(page, cdp, m.x, m.y);
-    await page.waitForFunction((n) => window.gk.events.filter((e) => e.name === 'shot' && e.fields.weapon === 'Colt').length > n, fired,
-                               { timeout: 10000 }).catch(() => {});
+    for (let i = 0; i < 10 && (await pistolShots()).length === fired; ++i) await nextFrame(page);
   }
   const list = await events(page);
   fs.writeFileSync(path.join(shots, 'events.json'), JSON.stringify(list, null, 1));
@@ -228,11 +237,11 @@ try {
   ]) {
     const playing = brightness(await shot(page, 'playing.png'));
     await page.evaluate(send);
-    await page.waitForTimeout(1500);
+    await frames(page, 3);
     const paused = brightness(await shot(page, 'paused.png'));
     check(paused < 0.8 * playing, `the game pauses when the tab ${how}`, `brightness ${playing.toFixed(0)} -> ${paused.toFixed(0)}`);
     await tap(page, cdp, 422, 195);
-    await page.waitForTimeout(1500);
+    await frames(page, 3);
   }
 
   // Progress: a start the player picked is saved, and a reload of the plain page comes back to it.
@@ -246,7 +255,7 @@ try {
     await page.reload();
     await page.waitForFunction(() => window.gk && window.gk.firstFrameMs !== null, null, { timeout: 120000 });
     check(!(await page.evaluate(() => location.search)).includes('wave'), 'the reloaded page names no wave');
-    check(await waitForEvent(page, 'wave_prepared', (f) => f.level === 1 && f.wave === 2, 30),
+    check(await waitForEvent(page, 'wave_prepared', (f) => f.level === 1 && f.wave === 2, 25),
           'after a reload the game goes on from the saved wave', JSON.stringify((await events(page)).find((e) => e.name === 'wave_prepared')));
   }
   // A browser without WebGL 2 gets a message on the page instead of a blank canvas.
@@ -264,7 +273,9 @@ try {
   await bare.close();
   check(consoleErrors.length === 0, 'no errors on the console', consoleErrors.slice(0, 3).join(' | '));
 } catch (e) {
-  check(false, 'the test ran to its end', e.message);
+  const last = await page.evaluate(() => window.gk && window.gk.scenePoints()).catch(() => null);
+  check(false, 'the test ran to its end', `${e.message}; the game at frame ${last ? last.frame : '?'}` +
+        (consoleErrors.length ? `; console: ${consoleErrors.slice(0, 3).join(' | ')}` : ''));
 } finally {
   await close();
   server.close();
