@@ -39,7 +39,8 @@ REQUIRED = ["stage.json", "monsters_look.json", "weapons.json", "ui.json", "coin
             "player.json", "SpriteCollection.json", "tables/LevelData.json", "tables/MonsterData.json",
             "tables/WeaponData.json"]
 SETTINGS = ["render.json", "sounds.json", "sprites.json"]
-OPTIONAL = ["hand.json"]  # a setting file the headless game reads itself
+# Setting files the headless game reads itself, and the words it goes on with.
+OPTIONAL = {"hand.json": "left out", "feedback.json": "plays without shakes"}
 
 
 def headless(*extra):
@@ -56,8 +57,9 @@ GOOD_SAVE = '{\n  "version": 1,\n  "progress": {"Level": 2, "Wave": 1, "GuideSee
 
 
 def saving_window(*extra):
-    # --level moves the progress, so a session that believed it may save would write at once.
-    return ["--size", "320x480", "--frames", "3", "--level", "3", "--data", "{data}", *extra]
+    # --level 5 moves the progress past the saved level 2, so a session that believed it may save
+    # writes at once.
+    return ["--size", "320x480", "--frames", "3", "--level", "5", "--data", "{data}", *extra]
 
 
 def numeric_leaves(value, path=()):
@@ -197,10 +199,16 @@ def cases():
     out.append(dict(kind="data files", name="stage.json: misspelt key", args=headless(),
                     prepare=edit_json("stage.json", lambda j: j.update({"TimeTakeDamge": 3.0})),
                     expect="go on", says=["TimeTakeDamge", "did you mean"]))
-    for rel in OPTIONAL:
-        for how in ["folder", "fifo", "zero", "truncated"]:
+    for rel, goes_on in OPTIONAL.items():
+        for how in ["folder", "fifo", "zero", "huge", "truncated"]:
             out.append(dict(kind="data files", name=f"{rel}: {how}", args=headless(), prepare=replace_file(rel, how),
-                            expect="go on", says=[rel, "left out"]))
+                            expect="go on", says=[rel, goes_on]))
+    for path, bad, where in [(("DamageNumbers", "Count"), 100000000, "DamageNumbers.Count"),
+                             (("BonusMarks", "FlyAmount"), 2147483647, "BonusMarks.FlyAmount"),
+                             (("GateHit", "Shake"), "hard", "GateHit.Shake")]:
+        out.append(dict(kind="data files", name=f"feedback.json: {where} = {bad}", args=headless(),
+                        prepare=edit_json("feedback.json", (lambda p, b: lambda j: set_at(j, p, b))(path, bad)),
+                        expect="go on", says=["feedback.json", where, OPTIONAL["feedback.json"]]))
 
     # --- setting files (the window's look and sound) --------------------------------------------
     for rel, says in [("render.json", "built-in look"), ("sounds.json", "without sound"), ("sprites.json", "sprites.json")]:
