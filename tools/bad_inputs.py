@@ -215,6 +215,13 @@ def cases():
         for how in ["folder", "fifo", "zero", "huge", "truncated"]:
             out.append(dict(kind="setting files", name=f"{rel}: {how}", args=window(), prepare=replace_file(rel, how),
                             expect="go on", says=[rel, says], png=True))
+    # A sprite's picture, first drawn once play has begun: the sprite is drawn as its shape instead.
+    playing = ["--size", "320x480", "--screenshot", "{dir}/shot.png", "--frames", "60", "--autoplay", "--no-save",
+               "--data", "{data}"]
+    for how in ["folder", "fifo", "zero", "huge", "truncated", "binary"]:
+        out.append(dict(kind="setting files", name=f"sprites/icon_knife.png: {how}", args=playing,
+                        prepare=replace_file("sprites/icon_knife.png", how), expect="go on",
+                        says=["icon_knife.png", "drawing its shape instead"], png=True))
     for rel, path, bad, says in [
         ("render.json", ("shapes", "segments"), -5, "shapes.segments"),
         ("render.json", ("shapes", "segments"), 100000, "shapes.segments"),
