@@ -171,9 +171,10 @@ void Frontend::OnGameEvent(std::string_view event, const host::JsonValue& fields
         }
     }
     platform_->GameEvent(line.str());
-    // Progress only moves when a wave is prepared (next, previous) or the first-play guide closes;
+    // Progress only moves when a wave is prepared (next, previous), the first-play guide closes or a
+    // weapon level is bought;
     // that is when it is worth a write.
-    if (event == "wave_prepared" || event == "guide_done") saveDue_ = true;
+    if (event == "wave_prepared" || event == "guide_done" || event == "upgrade_bought") saveDue_ = true;
 }
 
 void Frontend::UpdateLayout() {

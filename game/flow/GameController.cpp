@@ -196,6 +196,7 @@ void GameController::PayWin() {
     float gateLeft = 1.0f;
     if (auto* map = mapController.Get(); map && map->GateCastle && map->GateCastle->HpMax > 0)
         gateLeft = static_cast<float>(map->GateCastle->Hp) / static_cast<float>(map->GateCastle->HpMax);
+    lastWinGate = std::clamp(gateLeft, 0.0f, 1.0f);
     lastWinCoins = gm->Upgrades.WinCoins(gateLeft);
     gm->PlayerProfile.Earn(lastWinCoins);
 }

@@ -29,6 +29,7 @@ public:
     host::RoutineHandle espawnMonster;
     // The coins the last won wave added to the purse (0 until a win), for the win screen.
     int32_t lastWinCoins = 0;
+    float lastWinGate = 1.0f;  // the share of the gate's hit points left at that win
 
     GameController() = default;
     GameController(const GameController&) = default;
