@@ -279,6 +279,16 @@ void Frontend::PlayScript(double time) {
             case K::Press: PointerDown(a.x, a.y); break;
             case K::Move: PointerMove(a.x, a.y); break;
             case K::Release: PointerUp(pointerX_, pointerY_); break;
+            case K::FingerDown:
+            case K::FingerUp: {
+                PlatformEvent e;
+                e.kind = a.kind == K::FingerDown ? PlatformEvent::Kind::FingerDown : PlatformEvent::Kind::FingerUp;
+                e.x = a.x;
+                e.y = a.y;
+                e.finger = 7;  // any id: the touch map numbers it
+                HandleEvent(e);
+                break;
+            }
             case K::Key:
                 if (!HandleKeyName(a.text)) host::Log::Error("script: unknown key '" + a.text + "'");
                 break;
