@@ -164,10 +164,13 @@ void CoinReward::OnActivate() {
     const GameManager* data = GameManager::Instance().Get();
     if (CurrencyManager* c = counter.Get()) {
         if (game && data) {
-            // The purse already holds the win: count up to it from where it stood.
+            // The purse already holds the win: count up to it from where it stood. The counter
+            // steps by ten and stops at the first step at or above its end, so it starts a whole
+            // number of steps below the purse (up to 9 coins early) to end on the purse itself.
             const int32_t purse = data->PlayerProfile.Coins;
+            const int64_t steps = (static_cast<int64_t>(std::max(game->lastWinCoins, 0)) + 9) / 10;
             c->FinalAmount = purse;
-            c->BaseAmount = std::max(0, purse - game->lastWinCoins);
+            c->BaseAmount = static_cast<int32_t>(std::max<int64_t>(0, purse - steps * 10));
             c->OnStart();
         } else {
             const int64_t total = static_cast<int64_t>(c->FinalAmount) + CoinsPerWin;

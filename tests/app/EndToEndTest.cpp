@@ -166,7 +166,7 @@ TEST_F(EndToEndTest, AWaveFromTheHomeScreenToTheEndShowsEachShot) {
 
     const RgbaImage home = Load("home.png"), mid = Load("midwave.png"), end = Load("end.png");
     // Home: the title's gold over the upper middle, sky above the field.
-    EXPECT_GT(Share(home, 0.2f, 0.25f, 0.8f, 0.45f, [](Rgb c) { return c.r > 220 && c.g > 170 && c.g < 235 && c.b < 130; }),
+    EXPECT_GT(Share(home, 0.2f, 0.1f, 0.8f, 0.3f, [](Rgb c) { return c.r > 220 && c.g > 170 && c.g < 235 && c.b < 130; }),
               0.08f);
     const Rgb homeTop = Mean(home, 0.3f, 0.0f, 0.7f, 0.06f);
     EXPECT_GT(homeTop.b, homeTop.g + 20);
