@@ -122,11 +122,12 @@ try {
                                                getComputedStyle(document.body).userSelect].join(' '));
   check(noScroll === 'hidden none none', 'the page neither scrolls, pans, zooms nor selects', noScroll);
 
-  // Home: the title's gold in the upper middle, once its entrance is over.
+  // Home: the title's gold in the upper half, below the purse's row, once its entrance is over (no
+  // other gold is drawn there: the field and the level line are other colours).
   check(await waitForEvent(page, 'wave_prepared', () => true, 25), 'the home screen is up with the first wave prepared');
   await gameTime(page, 1.0);
   const home = await shot(page, 'home.png');
-  check(share(home, 0.05, 0.25, 0.95, 0.5, (r, g, b) => r > 200 && g > 160 && b < 130) > 0.03, 'the title shows on the home screen');
+  check(share(home, 0.05, 0.08, 0.95, 0.5, (r, g, b) => r > 200 && g > 160 && b < 130) > 0.02, 'the title shows on the home screen');
 
   const audioState = () => page.evaluate(() => (window.Module.gkAudio ? window.Module.gkAudio.state : 'none'));
   // A phone holds the page's sound until a tap; this browser may not, so the test holds it the same way.
