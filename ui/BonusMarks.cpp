@@ -38,8 +38,10 @@ std::string BonusMarks::SpriteOf(WeaponType weaponType) const {
 void BonusMarks::OnLateUpdate() {
     const host::Camera* cam = host::Camera::Main();
     size_t used = 0;
-    for (BonusItem* b : Owner().GetHost().FindObjectsOfType<BonusItem>()) {
+    const host::Host& here = Owner().GetHost();
+    for (BonusItem* b : BonusItem::Live()) {
         if (used >= icons.size()) break;
+        if (&b->Owner().GetHost() != &here) continue;
         host::Image* icon = icons[used].Get();
         host::Vec3 px;
         if (!icon || !OnScreen(cam, b->GetTransform().Position() + host::Vec3(0.0f, Height, 0.0f), px)) continue;

@@ -1,5 +1,7 @@
 #include "game/combat/BonusItem.h"
 
+#include <algorithm>
+
 #include "game/flow/GameController.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/GameManager.h"
@@ -8,6 +10,14 @@
 
 #include "ui/BonusMarks.h"
 #include "ui/UIMainManager.h"
+
+void BonusItem::OnActivate() {
+    const int32_t id = Owner().InstanceId();
+    auto at = std::find_if(live_.begin(), live_.end(), [id](const BonusItem* b) { return b->Owner().InstanceId() > id; });
+    live_.insert(at, this);
+}
+
+void BonusItem::OnDeactivate() { std::erase(live_, this); }
 
 void BonusItem::SetInfor() {
     jump_.Cancel();

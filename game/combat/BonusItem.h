@@ -1,6 +1,7 @@
 #pragma once
 // A bonus pick-up: pops out of a dead monster, lands, and recharges a weapon when picked up.
 #include <cstdint>
+#include <vector>
 
 #include "game/data/BonusType.h"
 #include "game/data/WeaponType.h"
@@ -28,8 +29,16 @@ public:
 
     void VisitReferences(host::ReferenceVisitor& visitor) override { visitor(collider); }
 
+    // The bonuses live in a scene now (of every host), in the order their objects were made: the
+    // order a scan of the scene finds them in, without the scan.
+    static const std::vector<BonusItem*>& Live() { return live_; }
+
+    void OnActivate() override;
+    void OnDeactivate() override;
+
 private:
     // Tweens keep running on a pooled (inactive) object, so a bonus swept back mid-hop and handed
     // out again must not be steered, or switched on, by its previous hop.
     host::Tween jump_;
+    inline static std::vector<BonusItem*> live_;
 };
