@@ -128,7 +128,23 @@ void MonsterPose::OnLateUpdate() {
     lastTint_ = tint;
     lastFlash_ = flash;
     settled_ = !dead || deathK >= 1.0f;
-    for (auto& part : parts) {
+    if (refresh || swingingFor_ != parts.size()) {
+        swingingCount_ = 0;
+        swingingFor_ = parts.size();
+        for (size_t i = 0; i < parts.size() && swingingFor_ != SIZE_MAX; ++i) {
+            if (parts[i].swing == Swing::None) continue;
+            if (swingingCount_ == kMaxSwinging || i > UINT8_MAX)
+                swingingFor_ = SIZE_MAX;
+            else
+                swinging_[swingingCount_++] = static_cast<uint8_t>(i);
+        }
+    }
+    // A part that never swings needs its pose and colour only on a refresh, which is also when an
+    // edit of its rest pose is taken up.
+    const bool everyPart = refresh || swingingFor_ == SIZE_MAX;
+    const size_t visits = everyPart ? parts.size() : swingingCount_;
+    for (size_t v = 0; v < visits; ++v) {
+        Part& part = parts[everyPart ? v : swinging_[v]];
         bool moves = false;
         if (!dead) {
             switch (part.swing) {

@@ -92,4 +92,10 @@ private:
     host::Color lastTint_{-1, -1, -1, -1};
     float lastFlash_ = -1;
     bool settled_ = false;  // every part holds its pose and colour for the current state
+    // The parts that swing at all (swing other than None), by index, so the frames in between visit
+    // only those; a model with more swinging parts than fit walks every part.
+    static constexpr size_t kMaxSwinging = 24;
+    uint8_t swinging_[kMaxSwinging] = {};
+    uint8_t swingingCount_ = 0;
+    size_t swingingFor_ = SIZE_MAX;  // parts.size() the list was made for; SIZE_MAX: none made
 };
