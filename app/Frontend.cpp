@@ -462,7 +462,7 @@ void Frontend::Render() {
     if (options_.debugLines) DrawScreenDebugLines();
     stats_.frameMs = frameTimer_.AverageMs();
     stats_.fps = stats_.frameMs > 0 ? static_cast<float>(1000.0 / stats_.frameMs) : 0.0f;
-    stats_.liveObjects = host_->LiveObjectCount();
+    if (debugOverlay_) stats_.liveObjects = host_->LiveObjectCount();  // a walk over every object: only when shown
     stats_.width = drawableW_;
     stats_.height = drawableH_;
     shell_.Draw(*painter_, *text_, control_, debugOverlay_, stats_, SceneControls() == nullptr);
