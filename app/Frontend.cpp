@@ -43,6 +43,7 @@ Frontend::~Frontend() {
     Guard("the last save", [&] { Save(); });
     // GL objects go before their context.
     canvas_.reset();
+    fences_.reset();
     text_.reset();
     painter_.reset();
     scene_.reset();
@@ -80,6 +81,7 @@ Frontend::StartResult Frontend::Start(std::string& why) {
     }
     GlProgram::ChooseDialect(platform_->GlEs());
 
+    fences_ = std::make_unique<FrameFences>();
     painter_ = std::make_unique<Painter2D>();
     text_ = std::make_unique<TextRenderer>();
     if (!painter_->Init() || !text_->Init(GK_FONT_DIR)) {
@@ -199,11 +201,14 @@ void Frontend::UpdateLayout() {
 int Frontend::Run() {
     lastFrame_ = std::chrono::steady_clock::now();
     platform_->RunLoop([this] { return Frame(); });
+    if (!options_.stats.empty() && !counters_.Write(options_.stats) && exitCode_ == exit_code::kDone)
+        exitCode_ = exit_code::kWriteFailed;
     if (Faults() > 0 && exitCode_ == exit_code::kDone) exitCode_ = exit_code::kFault;
     return exitCode_;
 }
 
 bool Frontend::Frame() {
+    counters_.BeginFrame();
     platform_->PollEvents([this](const PlatformEvent& e) { Guard("handling a window event", [&] { HandleEvent(e); }); });
     if (quit_) return false;
 
@@ -243,7 +248,11 @@ bool Frontend::Frame() {
     for (const auto& path : pendingShots_)
         if (!SaveScreenshot(path) && exitCode_ == exit_code::kDone) exitCode_ = exit_code::kWriteFailed;
     pendingShots_.clear();
+    counters_.BeginDraw();
     platform_->Present();
+    fences_->EndFrame();
+    counters_.EndDraw();
+    counters_.EndFrame(stats_.drawCalls);
     if (Faults() > faultsBefore) {
         // Whatever the fault broke, what the player earned so far is kept.
         if (faultyFrames_++ == 0) Guard("saving the progress after a fault", [&] { Save(); });
@@ -456,6 +465,7 @@ void Frontend::PointerUp(float x, float y) {
 }
 
 void Frontend::Render() {
+    counters_.BeginDraw();
     scene_->Draw(*host_, drawableW_, drawableH_, control_.Paused() ? 0.0f : renderDelta_, options_.debugLines);
 
     painter_->Begin(drawableW_, drawableH_);
@@ -463,13 +473,14 @@ void Frontend::Render() {
     if (options_.debugLines) DrawScreenDebugLines();
     stats_.frameMs = frameTimer_.AverageMs();
     stats_.fps = stats_.frameMs > 0 ? static_cast<float>(1000.0 / stats_.frameMs) : 0.0f;
-    stats_.liveObjects = host_->LiveObjectCount();
+    if (debugOverlay_) stats_.liveObjects = host_->LiveObjectCount();  // a walk over every object: only when shown
     stats_.width = drawableW_;
     stats_.height = drawableH_;
     shell_.Draw(*painter_, *text_, control_, debugOverlay_, stats_, SceneControls() == nullptr);
     painter_->End();
     // The overlay shows the previous frame's count: this one is still being drawn.
     stats_.drawCalls = painter_->DrawCalls() + scene_->DrawCalls();
+    counters_.EndDraw();
 }
 
 void Frontend::DrawScreenDebugLines() {
