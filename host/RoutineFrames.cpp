@@ -2,6 +2,24 @@
 
 #include <new>
 
+// Under the address sanitizer a kept frame is poisoned until it is handed out again, so a routine
+// touched after it ended is still reported.
+#if defined(__SANITIZE_ADDRESS__)
+#define GK_FRAMES_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GK_FRAMES_POISON 1
+#endif
+#endif
+#ifdef GK_FRAMES_POISON
+#include <sanitizer/asan_interface.h>
+#define GK_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define GK_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define GK_POISON(p, n) ((void)(p), (void)(n))
+#define GK_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace host::RoutineFrames {
 
 namespace {
@@ -28,6 +46,7 @@ struct Closer {
     ~Closer() {
         for (std::size_t c = 0; c < kClasses; ++c)
             while (Link* k = t_lists.head[c]) {
+                GK_UNPOISON(k, (c + 1) * kStep);
                 t_lists.head[c] = k->next;
                 ::operator delete(k);
             }
@@ -46,6 +65,7 @@ void* Allocate(std::size_t bytes) {
     const std::size_t c = ClassOf(bytes);
     if (c >= kClasses) return ::operator new(bytes);
     if (Link* k = t_lists.head[c]) {
+        GK_UNPOISON(k, (c + 1) * kStep);
         t_lists.head[c] = k->next;
         --t_lists.count[c];
         return k;
@@ -65,6 +85,7 @@ void Free(void* frame, std::size_t bytes) noexcept {
     k->next = t_lists.head[c];
     t_lists.head[c] = k;
     ++t_lists.count[c];
+    GK_POISON(k, (c + 1) * kStep);
 }
 
 void Reserve(std::size_t bytes, std::size_t count) {
