@@ -35,7 +35,7 @@ inline float Run(const Curve& curve, float t) {
     return curve.template run<float>(t, 0.0f, 1.0f);
 }
 
-inline float EaseCurve(Ease ease, float t) {
+[[gnu::always_inline]] inline float EaseCurve(Ease ease, float t) {
     // The library's curves reach their ends only up to rounding (the exponential ones by 2^-10), so
     // the ends are pinned here.
     if (!(t > 0.0f)) return 0.0f;
