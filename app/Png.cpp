@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/Files.h"
+
 namespace {
 
 struct File {
@@ -48,13 +50,25 @@ bool SavePng(const std::string& path, const RgbaImage& image, std::string* error
 }
 
 bool LoadPng(const std::string& path, RgbaImage& image, std::string* error) {
-    File file{std::fopen(path.c_str(), "rb")};
-    if (!file.f) {
-        Fail(error, path + ": cannot open: " + std::strerror(errno));
+    // Read like every data file (bounded, no waiting on a FIFO), then decoded from memory.
+    std::string bytes, why;
+    if (!host::ReadTextFile(path, bytes, why)) {
+        Fail(error, why);
         return false;
     }
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const int size = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load_from_file(file.f, &w, &h, &channels, 4);
+    if (!stbi_info_from_memory(data, size, &w, &h, &channels)) {
+        Fail(error, path + ": not a readable PNG (" + stbi_failure_reason() + ")");
+        return false;
+    }
+    if (w > kMaxPngSide || h > kMaxPngSide) {
+        Fail(error, path + ": " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " +
+                        std::to_string(kMaxPngSide) + " a side");
+        return false;
+    }
+    unsigned char* pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
     if (!pixels) {
         Fail(error, path + ": not a readable PNG (" + stbi_failure_reason() + ")");
         return false;

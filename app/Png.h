@@ -12,6 +12,10 @@ struct RgbaImage {
     const uint8_t* At(int32_t x, int32_t y) const { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
 };
 
-// Both return false and set error (naming the file) on failure.
+// A picture larger than this a side is refused before it is decoded: no texture needs more.
+constexpr int32_t kMaxPngSide = 8192;
+
+// Both return false and set error (naming the file) on failure. LoadPng reads only regular files
+// of at most host::kMaxDataFileBytes.
 bool SavePng(const std::string& path, const RgbaImage& image, std::string* error = nullptr);
 bool LoadPng(const std::string& path, RgbaImage& image, std::string* error = nullptr);

@@ -15,7 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace fuzz_support;
     static const char* const kFiles[] = {"stage.json", "monsters_look.json", "weapons.json", "ui.json",
-                                         "coins.json", "hand.json",          "scene.json"};
+                                         "coins.json", "hand.json",          "scene.json",   "feedback.json"};
     constexpr size_t kCount = sizeof kFiles / sizeof kFiles[0];
     static const std::string dir = DataCopy();
     static const std::vector<std::string> shipped = [] {

@@ -1,13 +1,17 @@
-// The front-end's setting files: render.json, sounds.json and sprites.json. The first byte picks the
-// file, the rest is its content. A file that fails its check is thrown away whole (the built-in look,
-// no sound, no sprites) with an error naming it; none may crash or exhaust memory.
+// The setting files: render.json, sounds.json, sprites.json and the game's feedback.json. The first
+// byte picks the file, the rest is its content. A file that fails its check is thrown away whole (the
+// built-in look, no sound, no sprites, no hit feedback) with an error naming it; none may crash or
+// exhaust memory, and one that passes asks for no more objects than the check allows.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "app/RenderData.h"
 #include "app/SoundPlayer.h"
+#include "game/combat/CombatFeedback.h"
+#include "game/data/GameDataLoader.h"
 #include "host/Log.h"
 #include "host/Sprites.h"
 
@@ -18,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     WriteFile(path, text);
     host::LogCapture log;
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
         case 0: {
             RenderData look;
             const RenderData builtIn;
@@ -35,6 +39,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 1: {
             SoundPlayer player;
             if (!player.Load(path) && log.Count(host::LogLevel::Error) == 0) Broken("a refused sound file said nothing");
+            break;
+        }
+        case 3: {
+            CombatFeedback look;
+            std::vector<DataProblem> problems;
+            if (!GameDataLoader::ReadDataFile(path, look, problems)) {
+                if (problems.empty()) Broken("a refused feedback file said nothing");
+                for (const auto& p : problems)
+                    if (p.File != path) Broken("a refused feedback file is not named: " + p.ToString());
+            } else if (look.DamageNumbers.Count > 256 || look.BonusMarks.Count > 64 || look.BonusMarks.PlusCount > 64 ||
+                       look.BonusMarks.FlyAmount > 100 || look.BonusMarks.FlyScenario.size() > 64) {
+                Broken("a checked feedback file asks for more objects than its check allows");
+            }
             break;
         }
         default: {

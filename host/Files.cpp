@@ -131,16 +131,18 @@ FileRead Files::Read(const std::string& path, std::size_t maxBytes) {
         r.error = KindOf(st.st_mode);
         return r;
     }
-    const auto tooLarge = [&](const std::string& size) {
+    const auto tooLarge = [&](const std::string& what) {
         r.status = FileRead::Status::TooLarge;
         r.text.clear();
-        r.error = size + ", more than the " + std::to_string(maxBytes) + " bytes allowed";
+        r.error = what;
     };
+    const std::string cap = std::to_string(maxBytes) + " bytes allowed";
     if (static_cast<std::size_t>(st.st_size) > maxBytes) {
-        tooLarge(std::to_string(st.st_size) + " bytes");
+        tooLarge(std::to_string(st.st_size) + " bytes, more than the " + cap);
         return r;
     }
-    // The size is checked again while reading: the file may be growing under us.
+    // The size is checked again while reading, before anything past the cap is kept: the file may
+    // be growing under us, or be a special file that says it is empty.
     char buffer[4096];
     for (;;) {
         const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
@@ -152,14 +154,29 @@ FileRead Files::Read(const std::string& path, std::size_t maxBytes) {
             return r;
         }
         if (n == 0) break;
-        r.text.append(buffer, static_cast<size_t>(n));
-        if (r.text.size() > maxBytes) {
-            tooLarge("more than " + std::to_string(maxBytes) + " bytes");
+        if (r.text.size() + static_cast<size_t>(n) > maxBytes) {
+            tooLarge("more than the " + cap + " (it grew while being read)");
             return r;
         }
+        r.text.append(buffer, static_cast<size_t>(n));
     }
     r.status = FileRead::Status::Ok;
     return r;
+}
+
+bool ReadTextFile(const std::string& path, std::string& text, std::string& error, std::size_t maxBytes) {
+    FileRead r = Files::Read(path, maxBytes);
+    using S = FileRead::Status;
+    switch (r.status) {
+        case S::Ok:
+            text = std::move(r.text);
+            return true;
+        case S::Missing: error = path + ": is missing"; break;
+        case S::Unreadable: error = path + ": cannot be read (" + r.error + ")"; break;
+        case S::NotRegular:
+        case S::TooLarge: error = path + ": is " + r.error; break;
+    }
+    return false;
 }
 
 std::string Files::WriteTarget(const std::string& path, std::string& error) {

@@ -53,6 +53,14 @@ public:
     static std::string ErrorText(int err);
 };
 
+// Data files are a few kilobytes; anything this big is a wrong path (a disk image, /dev/zero).
+constexpr std::size_t kMaxDataFileBytes = 8u << 20;
+
+// Files::Read for readers that want the text or one line on why not: false with error naming the
+// file, e.g. "data/ui.json: is a FIFO, not a regular file" or "data/ui.json: is missing".
+bool ReadTextFile(const std::string& path, std::string& text, std::string& error,
+                  std::size_t maxBytes = kMaxDataFileBytes);
+
 // An advisory lock on a file (created when missing) held for as long as the object lives. Another
 // process, or another FileLock on the same file in this one, cannot take it meanwhile.
 class FileLock {

@@ -1,9 +1,5 @@
 #include "host/JsonSchema.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -332,47 +328,6 @@ std::vector<SchemaIssue> Schema::Check(const JsonValue& value) const {
 
 bool Schema::HasErrors(const std::vector<SchemaIssue>& issues) {
     return std::any_of(issues.begin(), issues.end(), [](const SchemaIssue& i) { return !i.warning; });
-}
-
-bool ReadTextFile(const std::string& path, std::string& text, std::string& error, std::size_t maxBytes) {
-    // Non-blocking so that opening a FIFO with no writer returns at once instead of hanging the start.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = path + ": cannot be opened";
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        error = path + (S_ISDIR(st.st_mode) ? ": is a folder, not a file" : ": is not a regular file");
-        return false;
-    }
-    if (static_cast<uint64_t>(st.st_size) > maxBytes) {
-        ::close(fd);
-        error = path + ": is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) +
-                " this file may hold";
-        return false;
-    }
-    text.clear();
-    char buf[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buf, sizeof buf);
-        if (got < 0) {
-            ::close(fd);
-            error = path + ": cannot be read";
-            return false;
-        }
-        if (got == 0) break;
-        // The file may grow while it is read; the cap holds either way.
-        if (text.size() + static_cast<std::size_t>(got) > maxBytes) {
-            ::close(fd);
-            error = path + ": grew past the " + std::to_string(maxBytes) + " bytes this file may hold";
-            return false;
-        }
-        text.append(buf, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return true;
 }
 
 std::optional<JsonValue> ReadCheckedJson(const std::string& path, const Schema& schema,

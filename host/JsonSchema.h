@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "host/Files.h"
 #include "host/Json.h"
 
 namespace host {
@@ -97,17 +98,9 @@ struct Schema::Field {
     bool required = true;
 };
 
-// Data files are a few kilobytes; anything this big is a wrong path (a disk image, /dev/zero).
-constexpr std::size_t kMaxDataFileBytes = 8u << 20;
-
-// Reads a whole file, refusing what is not a regular file (a folder, a FIFO that would block, a
-// device) and anything longer than maxBytes, without reading past the cap. False with error naming
-// the file and the reason.
-bool ReadTextFile(const std::string& path, std::string& text, std::string& error,
-                  std::size_t maxBytes = kMaxDataFileBytes);
-
-// Reads, parses and checks a file against schema. Empty when the file is unreadable, is not JSON or
-// has an error; issues gets every problem and every warning (paths inside the file).
+// Reads (through ReadTextFile), parses and checks a file against schema. Empty when the file is
+// unreadable, is not JSON or has an error; issues gets every problem and every warning (paths inside
+// the file).
 std::optional<JsonValue> ReadCheckedJson(const std::string& path, const Schema& schema,
                                          std::vector<SchemaIssue>& issues);
 

@@ -13,15 +13,20 @@ Every case is one run of the binary in a scratch folder, with a timeout. Outcome
   lost     a case that checks saved progress found it changed or gone (the save cases).
 
 A case is a dict: kind, name, args (the command line after the binary, {data} and {dir} filled in),
-prepare(dir, data) to set the scratch folder up, expect ("refuse" or "go on"), says (words the
-output must hold) and, for the save cases, keeps(dir) returning False when progress was lost.
+prepare(dir, data) to set the scratch folder up (what it returns is kept open for the run: a lock
+held as a second copy of the game would), expect ("refuse" or "go on"), says (words the output must
+hold) and, for the save cases, keeps(dir) returning False when progress was lost. A case with
+no_override runs without the power to read files whatever their permissions (when run as root).
 The table printed at the end is the one in the README's reliability section.
 """
 import argparse
+import ctypes
+import fcntl
 import json
 import os
 import shutil
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -34,7 +39,8 @@ REQUIRED = ["stage.json", "monsters_look.json", "weapons.json", "ui.json", "coin
             "player.json", "SpriteCollection.json", "tables/LevelData.json", "tables/MonsterData.json",
             "tables/WeaponData.json"]
 SETTINGS = ["render.json", "sounds.json", "sprites.json"]
-OPTIONAL = ["hand.json"]  # a setting file the headless game reads itself
+# Setting files the headless game reads itself, and the words it goes on with.
+OPTIONAL = {"hand.json": "left out", "feedback.json": "plays without shakes"}
 
 
 def headless(*extra):
@@ -43,6 +49,17 @@ def headless(*extra):
 
 def window(*extra):
     return ["--size", "320x480", "--screenshot", "{dir}/shot.png", "--frames", "3", "--no-save", "--data", "{data}", *extra]
+
+
+# The window's platform keeps the save in $XDG_DATA_HOME/<maker>/<game>/; each case has its own home.
+SAVE = os.path.join("home", "Kestrel", "Gatekeeper", "progress.json")
+GOOD_SAVE = '{\n  "version": 1,\n  "progress": {"Level": 2, "Wave": 1, "GuideSeen": true}\n}\n'
+
+
+def saving_window(*extra):
+    # --level 5 moves the progress past the saved level 2, so a session that believed it may save
+    # writes at once.
+    return ["--size", "320x480", "--frames", "3", "--level", "5", "--data", "{data}", *extra]
 
 
 def numeric_leaves(value, path=()):
@@ -182,16 +199,29 @@ def cases():
     out.append(dict(kind="data files", name="stage.json: misspelt key", args=headless(),
                     prepare=edit_json("stage.json", lambda j: j.update({"TimeTakeDamge": 3.0})),
                     expect="go on", says=["TimeTakeDamge", "did you mean"]))
-    for rel in OPTIONAL:
-        for how in ["folder", "fifo", "zero", "truncated"]:
+    for rel, goes_on in OPTIONAL.items():
+        for how in ["folder", "fifo", "zero", "huge", "truncated"]:
             out.append(dict(kind="data files", name=f"{rel}: {how}", args=headless(), prepare=replace_file(rel, how),
-                            expect="go on", says=[rel, "left out"]))
+                            expect="go on", says=[rel, goes_on]))
+    for path, bad, where in [(("DamageNumbers", "Count"), 100000000, "DamageNumbers.Count"),
+                             (("BonusMarks", "FlyAmount"), 2147483647, "BonusMarks.FlyAmount"),
+                             (("GateHit", "Shake"), "hard", "GateHit.Shake")]:
+        out.append(dict(kind="data files", name=f"feedback.json: {where} = {bad}", args=headless(),
+                        prepare=edit_json("feedback.json", (lambda p, b: lambda j: set_at(j, p, b))(path, bad)),
+                        expect="go on", says=["feedback.json", where, OPTIONAL["feedback.json"]]))
 
     # --- setting files (the window's look and sound) --------------------------------------------
     for rel, says in [("render.json", "built-in look"), ("sounds.json", "without sound"), ("sprites.json", "sprites.json")]:
         for how in ["folder", "fifo", "zero", "huge", "truncated"]:
             out.append(dict(kind="setting files", name=f"{rel}: {how}", args=window(), prepare=replace_file(rel, how),
                             expect="go on", says=[rel, says], png=True))
+    # A sprite's picture, first drawn once play has begun: the sprite is drawn as its shape instead.
+    playing = ["--size", "320x480", "--screenshot", "{dir}/shot.png", "--frames", "60", "--autoplay", "--no-save",
+               "--data", "{data}"]
+    for how in ["folder", "fifo", "zero", "huge", "truncated", "binary"]:
+        out.append(dict(kind="setting files", name=f"sprites/icon_knife.png: {how}", args=playing,
+                        prepare=replace_file("sprites/icon_knife.png", how), expect="go on",
+                        says=["icon_knife.png", "drawing its shape instead"], png=True))
     for rel, path, bad, says in [
         ("render.json", ("shapes", "segments"), -5, "shapes.segments"),
         ("render.json", ("shapes", "segments"), 100000, "shapes.segments"),
@@ -243,21 +273,104 @@ def cases():
         ]:
             out.append(dict(kind="scripts", name=f"{mode}: {name}", args=runner("--script", "{dir}/play.txt"),
                             prepare=prep, expect="refuse", says=[says]))
+
+    # --- saves -------------------------------------------------------------------------------------
+    def save_at(d):
+        return os.path.join(d, SAVE)
+
+    def read_bytes(path):
+        with open(path, "rb") as f:
+            return f.read()
+
+    def save_case(name, prepare, keeps, says, **extra):
+        def prep(d, data):
+            os.makedirs(os.path.dirname(save_at(d)))
+            return prepare(save_at(d))
+        out.append(dict(kind="saves", name=name, args=saving_window(), prepare=prep,
+                        keeps=lambda d: keeps(save_at(d)), expect="go on", says=[os.path.basename(SAVE), *says],
+                        **extra))
+
+    def write(path, text, mode=None):
+        with open(path, "w") as f:
+            f.write(text)
+        if mode is not None:
+            os.chmod(path, mode)
+
+    def untouched(path, text=GOOD_SAVE, mode=0o644):
+        return os.path.isfile(path) and read_bytes(path) == text.encode() and os.stat(path).st_mode & 0o777 == mode
+
+    def a_fresh_save(path):
+        try:
+            return json.loads(read_bytes(path))["version"] == 1
+        except (OSError, ValueError, KeyError, TypeError):
+            return False
+
+    def holding_the_lock(path):
+        write(path, GOOD_SAVE)
+        lock = open(path + ".lock", "w")
+        fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        return lock
+
+    def damaged_with(older):
+        # The save and its older damaged copies: ".damaged", ".damaged.2" ...
+        def prepare(path):
+            write(path, "{damaged")
+            for i, text in enumerate(older):
+                write(path + ".damaged" + ("" if i == 0 else ".%d" % (i + 1)), text)
+        def keeps(path):
+            copies = ["{damaged", *older][:5]
+            return a_fresh_save(path) and all(
+                read_bytes(path + ".damaged" + ("" if i == 0 else ".%d" % (i + 1))) == text.encode()
+                for i, text in enumerate(copies))
+        return prepare, keeps
+
+    save_case("permission denied", lambda p: write(p, GOOD_SAVE, 0),
+              lambda p: untouched(p, mode=0), ["cannot be read (Permission denied)", "without saving"],
+              no_override=True)
+    save_case("a link to /dev/zero", lambda p: os.symlink("/dev/zero", p),
+              lambda p: os.path.islink(p) and os.readlink(p) == "/dev/zero", ["character device", "without saving"])
+    save_case("a FIFO", lambda p: os.mkfifo(p), lambda p: stat.S_ISFIFO(os.lstat(p).st_mode),
+              ["a FIFO", "without saving"])
+    save_case("a folder", lambda p: os.mkdir(p), lambda p: os.path.isdir(p), ["a folder", "without saving"])
+    save_case("a link loop", lambda p: os.symlink(p, p), lambda p: os.readlink(p) == p,
+              ["symbolic links", "without saving"])
+    save_case("from a newer build", lambda p: write(p, GOOD_SAVE.replace('"version": 1', '"version": 2')),
+              lambda p: untouched(p, GOOD_SAVE.replace('"version": 1', '"version": 2')), ["newer", "without saving"])
+    save_case("held by a second copy of the game", holding_the_lock, untouched, ["another copy", "without saving"])
+    save_case("damaged, two older damaged copies", *damaged_with(["first", "second"]), ["is damaged", "kept as"])
+    save_case("damaged, every damaged copy taken", *damaged_with(["1", "2", "3", "4", "5"]),
+              ["is damaged", "made way"])
+    save_case("a level past the largest int", lambda p: write(p, GOOD_SAVE.replace('"Level": 2', '"Level": 2147483648')),
+              lambda p: a_fresh_save(p) and b"2147483648" in read_bytes(p + ".damaged"), ["is damaged", "outside"])
+    save_case("1 MB", lambda p: write(p, " " * (1 << 20)),
+              lambda p: a_fresh_save(p) and os.path.getsize(p + ".damaged") == 1 << 20, ["is damaged", "bytes"])
     return out
+
+
+def without_override():
+    """Drops root's power to read and write past a file's permissions from the child to be run."""
+    if os.geteuid() != 0:
+        return
+    libc = ctypes.CDLL(None, use_errno=True)
+    PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH = 24, 1, 2
+    for cap in (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH):
+        if libc.prctl(PR_CAPBSET_DROP, cap, 0, 0, 0) != 0:
+            raise OSError(ctypes.get_errno(), "cannot drop a capability")
 
 
 def run_case(binary, case, verbose):
     d = tempfile.mkdtemp(prefix="gk_bad_")
     data = os.path.join(d, "data")
+    held = None
     try:
         shutil.copytree(os.path.join(ROOT, "data"), data, symlinks=True)
         if "prepare" in case:
-            case["prepare"](d, data)
+            held = case["prepare"](d, data)
         args = [a.replace("{data}", data).replace("{dir}", d) for a in case["args"]]
         env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", XDG_DATA_HOME=os.path.join(d, "home"))
         try:
             p = subprocess.run([binary, *args], capture_output=True, timeout=TIMEOUT, env=env, cwd=d,
-                               start_new_session=True)
+                               start_new_session=True, preexec_fn=without_override if case.get("no_override") else None)
         except subprocess.TimeoutExpired:
             return "hung", "no end after %d s" % TIMEOUT
         text = (p.stdout + p.stderr).decode("utf-8", "replace")
@@ -274,6 +387,8 @@ def run_case(binary, case, verbose):
             return "refused", text.strip().splitlines()[-1] if text.strip() else ""
         return "wrong", "exit %d, expected %s naming %s\n%s" % (p.returncode, case["expect"], case["says"], text[-2000:])
     finally:
+        if held is not None:
+            held.close()
         shutil.rmtree(d, ignore_errors=True)
 
 

@@ -97,16 +97,6 @@ void from_json(const host::JsonValue& j, CoinRewardData& v) {
 const host::Schema& CoinRewardData::Schema() {
     using S = host::Schema;
     const S positive = S::Number(0);
-    static const S step = S::Object({
-        S::Required("ActionID", S::Int(0, 100)),
-        S::Optional("TweenEase", S::Int(0, static_cast<int64_t>(host::Ease::InOutBounce))),
-        S::Optional("VectorParam_1", S::Vec3()),
-        S::Optional("VectorParam_2", S::Vec3()),
-        S::Optional("FloatParam", S::Number()),
-        S::Optional("BoolParam", S::Bool()),
-        S::Optional("DurationFloatParam", positive),
-        S::Optional("RangeFloatParam", S::Vec2()),
-    });
     static const S schema = S::Object({
         S::Optional("StartCoins", S::Int(0)),
         S::Optional("Layout", S::Text({"Row", "Column"})),
@@ -126,7 +116,7 @@ const host::Schema& CoinRewardData::Schema() {
         S::Optional("Scale", positive),
         S::Optional("Alpha", S::Number(0, 1)),
         S::Optional("DurationRandomRange", positive),
-        S::Optional("Scenario", S::List(step, 0, 64)),
+        S::Optional("Scenario", S::List(ScenarioActionSchema(), 0, 64)),
     });
     return schema;
 }

@@ -48,3 +48,18 @@ void from_json(const host::JsonValue& j, ScenarioAction& v) {
         }
     }
 }
+
+const host::Schema& ScenarioActionSchema() {
+    using S = host::Schema;
+    static const S step = S::Object({
+        S::Required("ActionID", S::Int(0, 100)),
+        S::Optional("TweenEase", S::Int(0, static_cast<int64_t>(host::Ease::InOutBounce))),
+        S::Optional("VectorParam_1", S::Vec3()),
+        S::Optional("VectorParam_2", S::Vec3()),
+        S::Optional("FloatParam", S::Number()),
+        S::Optional("BoolParam", S::Bool()),
+        S::Optional("DurationFloatParam", S::Number(0)),
+        S::Optional("RangeFloatParam", S::Vec2()),
+    });
+    return step;
+}

@@ -6,6 +6,7 @@
 
 #include "host/Ease.h"
 #include "host/Json.h"
+#include "host/JsonSchema.h"
 #include "host/Math.h"
 #include "host/Object.h"
 #include "host/Transform.h"
@@ -24,3 +25,5 @@ struct ScenarioAction {
 
 // Fields by name; eases by number, as designer data stores them. Unknown fields are an error.
 void from_json(const host::JsonValue& j, ScenarioAction& v);
+// One step as a data file holds it, for the schemas of the files with flights in them.
+const host::Schema& ScenarioActionSchema();

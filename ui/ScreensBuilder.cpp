@@ -288,15 +288,7 @@ UIMainManager& ScreensBuilder::Build(host::Host& host, const ScreensLayout& layo
 }
 
 void BuildScreens(SceneContext& context) {
-    std::vector<DataProblem> problems;
-    const std::string dataDir = context.DataDir.empty() ? std::string(GK_DATA_DIR) : context.DataDir;
-    auto layout = ScreensLayout::Load(dataDir, problems);
-    if (!layout) {
-        for (const auto& p : problems) host::Log::Error(p.ToString());
-        host::Log::Error("The screens cannot be built without their layout");
-        return;
-    }
-    UIMainManager& ui = ScreensBuilder::Build(context.Host, *layout);
+    UIMainManager& ui = ScreensBuilder::Build(context.Host, context.Screens);
     context.CanvasRoot = &ui.GetTransform();
     if (!context.Buttons) return;
     // A script's press goes through the same handlers as a tap.

@@ -7,7 +7,7 @@
 struct SceneContext;
 class UIMainManager;
 
-// The gameplay scene's UI, with the layout read from the scene's data folder.
+// The gameplay scene's UI, laid out as the scene's ui.json says.
 void BuildScreens(SceneContext& context);
 
 class ScreensBuilder {

@@ -63,7 +63,6 @@ void from_json(const host::JsonValue& j, CombatFeedback::Numbers& v) {
     ReadVec2(j, "Size", v.Size);
     scene_json::ReadColor(j, "Color", v.Color);
     scene_json::ReadColor(j, "KillColor", v.KillColor);
-    if (v.Count < 0 || v.Count > 256) throw DataFormatError(".Count", "expected 0 to 256");
 }
 
 void from_json(const host::JsonValue& j, CombatFeedback::Bonus& v) {
@@ -78,8 +77,51 @@ void from_json(const host::JsonValue& j, CombatFeedback::Bonus& v) {
     json_fields::ReadField(j, "FlyScale", v.FlyScale);
     json_fields::ReadField(j, "FlySpread", v.FlySpread);
     json_fields::ReadField(j, "FlyScenario", v.FlyScenario);
-    if (v.Count < 0 || v.Count > 64 || v.PlusCount < 0 || v.PlusCount > 64)
-        throw DataFormatError(".Count", "Count and PlusCount: expected 0 to 64");
+}
+
+const host::Schema& CombatFeedback::Schema() {
+    using S = host::Schema;
+    const S seconds = S::Number(0, 60);
+    const S fontSize = S::Int(1, 1000);
+    static const S kick = S::Object({
+        S::Required("Shake", S::Number(0, 100)),
+        S::Required("ShakeSeconds", seconds),
+        S::Required("Flash", S::Color()),
+        S::Required("FlashSeconds", seconds),
+    });
+    static const S schema = S::Object({
+        S::Required("ShakeFrequency", S::Number(0, 1000)),
+        S::Required("GateHit", kick),
+        S::Required("GateFall", kick),
+        S::Required("BarPulseAmount", S::Number(0, 10)),
+        S::Required("BarPulseSeconds", seconds),
+        // Every number, icon and plus is a label or picture made when the scene is built.
+        S::Required("DamageNumbers", S::Object({
+                                         S::Required("Count", S::Int(0, 256)),
+                                         S::Required("Life", seconds),
+                                         S::Required("Rise", S::Number()),
+                                         S::Required("Pop", S::Number(0, 10)),
+                                         S::Required("FontSize", fontSize),
+                                         S::Required("Size", S::Vec2()),
+                                         S::Required("Color", S::Color()),
+                                         S::Required("KillColor", S::Color()),
+                                     })),
+        S::Required("BonusMarks", S::Object({
+                                      S::Required("Count", S::Int(0, 64)),
+                                      S::Required("IconSize", S::Number(0, 4096)),
+                                      S::Required("Height", S::Number()),
+                                      S::Required("PlusCount", S::Int(0, 64)),
+                                      S::Required("PlusFontSize", fontSize),
+                                      S::Required("FlySeconds", seconds),
+                                      S::Required("PlusColor", S::Color()),
+                                      // Icons flying at each pick-up: each is an object of its own.
+                                      S::Required("FlyAmount", S::Int(0, 100)),
+                                      S::Required("FlyScale", S::Number(0, 100)),
+                                      S::Required("FlySpread", S::Number(0, 10000)),
+                                      S::Required("FlyScenario", S::List(ScenarioActionSchema(), 0, 64)),
+                                  })),
+    });
+    return schema;
 }
 
 void from_json(const host::JsonValue& j, CombatFeedback& v) {
@@ -101,12 +143,14 @@ void BuildCombatFeedback(SceneContext& ctx) {
     std::error_code missing;
     if (!std::filesystem::exists(path, missing)) {
         // A data folder from before the feedback file existed still plays, only without it.
-        host::Log::Info("Feedback: no " + path + ", so the game plays without shakes and flashes");
+        host::Log::Info("Feedback: no " + path + ", so the game plays without shakes, flashes, damage numbers and bonus icons");
         return;
     }
     if (!GameDataLoader::ReadDataFile(path, look, problems)) {
-        for (const auto& p : problems) host::Log::Error(p.ToString());
-        host::Log::Error("Feedback: the game plays without shakes and flashes until " + path + " is mended");
+        // A setting file: thrown away whole, in one line, and the game plays on without it.
+        std::string all;
+        for (const auto& p : problems) all += (all.empty() ? "" : "; ") + p.ToString();
+        host::Log::Error(all + "; the game plays without shakes, flashes, damage numbers and bonus icons");
         return;
     }
 

@@ -6,12 +6,15 @@
 
 #include "game/combat/GateFeedback.h"
 #include "host/Json.h"
+#include "host/JsonSchema.h"
 #include "ui/ScenarioAction.h"
 
 struct SceneContext;
 
 struct CombatFeedback {
     static constexpr const char* FileName = "feedback.json";
+    // Checked whole before anything is read: counts are objects made up front, times are bounded.
+    static const host::Schema& Schema();
 
     float ShakeFrequency = 24.0f;
     GateFeedback::Kick GateHit;
@@ -50,6 +53,6 @@ void from_json(const host::JsonValue& j, GateFeedback::Kick& v);
 void from_json(const host::JsonValue& j, CombatFeedback::Numbers& v);
 void from_json(const host::JsonValue& j, CombatFeedback::Bonus& v);
 
-// Adds the feedback objects to a built scene: a missing or damaged file is logged and the game plays
-// without them.
+// Adds the feedback objects to a built scene. A missing file is an info line and a file that fails its
+// check one error line; either way the game plays without the feedback.
 void BuildCombatFeedback(SceneContext& ctx);

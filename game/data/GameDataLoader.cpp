@@ -198,7 +198,6 @@ bool ReadText(const std::string& path, std::string& text, std::string& why) {
     if (host::ReadTextFile(path, text, error)) return true;
     // The message starts with the path; the problem carries the file separately.
     why = error.rfind(path + ": ", 0) == 0 ? error.substr(path.size() + 2) : error;
-    if (why == "cannot be opened") why = "the file is missing or cannot be read";
     return false;
 }
 

@@ -369,7 +369,7 @@ std::vector<DataProblem> ValidateSceneFiles(const SceneFiles& files, const std::
 
 void BuildGameplayScene(host::Host& h, const GameDataSet& data, const SceneFiles& files, const std::string& dataDir) {
     const StageData& stage = files.Stage;
-    SceneContext ctx{h, data, stage, files.Looks, dataDir};
+    SceneContext ctx{h, data, stage, files.Looks, files.Screens, files.Weapons, dataDir};
 
     auto& physics = h.GetSystem<host::PhysicsWorld>();
     // Monsters walk through each other and over the ground; only the gate's trigger, the weapons'
@@ -478,13 +478,8 @@ void BuildGameplayScene(host::Host& h, const GameDataSet& data, const SceneFiles
     BuildCombatFeedback(ctx);
 
     // A won wave's end screen shows the coins of the win flying into a counter.
-    if (EndGamePanel* end = h.FindObjectOfType<EndGamePanel>(true); end && end->winpanel) {
-        std::string coinsError;
-        if (auto coins = CoinRewardData::Load(DataDirOf(ctx), &coinsError))
-            BuildCoinReward(*end->winpanel, *coins);
-        else
-            host::Log::Warning("The win panel's coins are left out: " + coinsError);
-    }
+    if (EndGamePanel* end = h.FindObjectOfType<EndGamePanel>(true); end && end->winpanel)
+        BuildCoinReward(*end->winpanel, files.Coins);
 
     // The hand cursor takes no part in the game: hidden and deaf to touches unless its settings were
     // switched on (the front-end's --hand-cursor and friends).
@@ -505,13 +500,11 @@ bool LoadGameplayScene(host::Host& host, const std::string& dataDir,
         auto more = ValidateSceneFiles(files, dataDir);
         problems.insert(problems.end(), more.begin(), more.end());
     }
-    // The screens, the weapons and the win panel's coins read their files while the scene is built;
-    // a bad one must stop the start here, before anything is built, not leave a game that cannot be won.
-    ScreensLayout::Load(dataDir, problems);
-    WeaponVisuals weapons;
-    GameDataLoader::ReadDataFile(Join(dataDir, WeaponVisuals::FileName), weapons, problems);
-    CoinRewardData coins;
-    GameDataLoader::ReadDataFile(Join(dataDir, CoinRewardData::FileName), coins, problems);
+    // The screens, the weapons and the win panel's coins are read once, here: a bad one must stop the
+    // start before anything is built, not leave a game that cannot be won.
+    if (auto layout = ScreensLayout::Load(dataDir, problems)) files.Screens = std::move(*layout);
+    GameDataLoader::ReadDataFile(Join(dataDir, WeaponVisuals::FileName), files.Weapons, problems);
+    GameDataLoader::ReadDataFile(Join(dataDir, CoinRewardData::FileName), files.Coins, problems);
     if (!data || !problems.empty()) {
         for (const auto& p : problems) host::Log::Error(p.ToString());
         host::Log::Error("The game data in " + dataDir + " has " + std::to_string(problems.size()) +

@@ -6,14 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "game/combat/weapons/WeaponVisuals.h"
 #include "game/data/GameDataLoader.h"
 #include "game/scene/MonsterLook.h"
 #include "game/scene/SceneContext.h"
 #include "game/scene/StageData.h"
+#include "ui/CoinReward.h"
+#include "ui/ScreensLayout.h"
 
 struct SceneFiles {
     StageData Stage;
     MonsterLooks Looks;
+    // Read by LoadGameplayScene with the rest, before anything is built.
+    ScreensLayout Screens;
+    WeaponVisuals Weapons;
+    CoinRewardData Coins;
 };
 
 // Reads stage.json and monsters_look.json from dataDir; false with the problems appended.

@@ -15,12 +15,17 @@ class GameController;
 class CameraController;
 class MapController;
 class SceneButtons;
+struct ScreensLayout;
+struct WeaponVisuals;
 
 struct SceneContext {
     host::Host& Host;
     const GameDataSet& Data;
     const StageData& Stage;
     const MonsterLooks& Looks;
+    // Read and checked with the other files before the build began: no builder reads them again.
+    const ScreensLayout& Screens;
+    const WeaponVisuals& Weapons;
     std::string DataDir;  // where data/ was read from, for builders with files of their own
 
     host::Transform* SceneRoot = nullptr;   // parent of everything the builders make

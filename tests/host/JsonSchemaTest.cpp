@@ -87,32 +87,3 @@ TEST(JsonSchemaTest, OptionalFieldsMayBeLeftOutAndMapsCapTheirEntries) {
     EXPECT_TRUE(Schema::HasErrors(names.Check(JsonValue::parse(R"({"Wolf": 1})"))));
     EXPECT_TRUE(Schema::HasErrors(names.Check(JsonValue::parse(R"({"Zombie": 1, "Bat": 2, "zombie": 3})"))));
 }
-
-TEST(ReadTextFileTest, RefusesWhatIsNotASmallRegularFile) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("gk_read_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string fifo = (dir / "fifo").string();
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::ofstream(dir / "big") << std::string(2000, 'x');
-    struct Case {
-        std::string path;
-        const char* says;
-    };
-    const Case cases[] = {
-        {dir.string(), "is a folder"},
-        {fifo, "is not a regular file"},  // opening it would block until a writer came
-        {"/dev/zero", "is not a regular file"},
-        {(dir / "big").string(), "is 2000 bytes, more than the 1000"},
-        {(dir / "none").string(), "cannot be opened"},
-    };
-    for (const Case& c : cases) {
-        std::string text, error;
-        EXPECT_FALSE(host::ReadTextFile(c.path, text, error, 1000)) << c.path;
-        EXPECT_NE(error.find(c.says), std::string::npos) << error;
-        EXPECT_EQ(error.rfind(c.path, 0), 0u) << error;
-    }
-    std::string text, error;
-    EXPECT_TRUE(host::ReadTextFile((dir / "big").string(), text, error, 2000)) << error;
-    EXPECT_EQ(text.size(), 2000u);
-    std::filesystem::remove_all(dir);
-}

@@ -9,7 +9,6 @@
 #include "game/combat/weapons/WeaponController.h"
 #include "game/combat/weapons/WeaponObjects.h"
 #include "game/combat/weapons/WeaponVisuals.h"
-#include "game/data/GameDataLoader.h"
 #include "game/flow/GameManager.h"
 #include "game/scene/SceneContext.h"
 #include "game/combat/weapons/WeaponPowerWatch.h"
@@ -17,11 +16,6 @@
 #include "host/SpriteRenderer.h"
 
 namespace {
-
-std::string DataFile(const std::string& dir, const char* file) {
-    if (dir.empty()) return std::string(GK_DATA_DIR) + "/" + file;
-    return dir.back() == '/' ? dir + file : dir + "/" + file;
-}
 
 // The slash mark: at scale 1 its trail runs from the origin along the forward axis for Deltx units,
 // so the knife stretches it by scaling that axis alone.
@@ -61,14 +55,7 @@ SlashTrail& BuildSlashTrail(host::Host& h, const WeaponVisuals::TrailLook& look,
 
 void BuildWeapons(SceneContext& ctx) {
     host::Host& h = ctx.Host;
-    const std::string path = DataFile(ctx.DataDir, WeaponVisuals::FileName);
-    WeaponVisuals visuals;
-    std::vector<DataProblem> problems;
-    if (!GameDataLoader::ReadDataFile(path, visuals, problems)) {
-        for (const auto& p : problems) host::Log::Error(p.ToString());
-        host::Log::Error("Weapons: the weapon objects cannot be built without " + path);
-        return;
-    }
+    const WeaponVisuals& visuals = ctx.Weapons;
     WeaponController& controller = BuildWeaponObjects(h, visuals, ctx.WeaponRoot, ctx.Managers, ctx.WeaponStart);
     controller.Owner().Add<WeaponPowerWatch>();
     if (auto* knife = dynamic_cast<Knife*>(controller.weapons[static_cast<size_t>(WeaponType::Army_Knife)].Get()))

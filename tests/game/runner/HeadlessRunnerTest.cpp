@@ -100,7 +100,7 @@ TEST(HeadlessRunnerTest, BadOptionsAndScriptLinesAreNamed) {
         {{"--script", badScript}, 1, badScript + ":3: unknown action 'jump'"},
         {{"--script", "/nonexistent/script.txt"}, 1, "cannot read the script"},
         {{"--script", "/tmp"}, 1, "cannot read the script /tmp: is a folder, not a file"},
-        {{"--script", "/dev/zero"}, 1, "/dev/zero: is not a regular file"},
+        {{"--script", "/dev/zero"}, 1, "/dev/zero: is a character device, not a regular file"},
         {{"--script", longDrags}, 1, "more than the 200000 a script may hold"},
         // Bounds of a run: each of these would run for days or never end.
         {{"--seconds", "1e300"}, 2, "--seconds needs a time above 0, got '1e300' (at most 1000000)"},

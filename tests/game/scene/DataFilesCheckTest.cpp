@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "game/combat/ScreenShake.h"
 #include "game/flow/GameController.h"
 #include "game/scene/GameplayScene.h"
 #include "host/Host.h"
 #include "host/Json.h"
 #include "host/Log.h"
+#include "ui/DamageNumbers.h"
 
 namespace fs = std::filesystem;
 
@@ -100,18 +102,77 @@ TEST(DataFilesCheckTest, ABrokenFileRefusesTheStartNamingFilePathAndExpectation)
     }
 }
 
-TEST(DataFilesCheckTest, AMisspeltKeyIsWarnedAndTheGameStillStarts) {
-    DataCopy data(GK_DATA_DIR);
-    host::JsonValue j = data.Read("stage.json");
-    j["TimeTakeDamge"] = 9.0;
-    data.Write("stage.json", j);
-    host::LogCapture log;
-    host::Host h;
-    EXPECT_TRUE(LoadGameplayScene(h, data.Path())) << Lines(log);
-    EXPECT_TRUE(log.Contains(host::LogLevel::Warning,
-                             data.File("stage.json") +
-                                 ": TimeTakeDamge: unknown key \"TimeTakeDamge\", ignored (did you mean \"TimeTakeDamage\"?)"))
-        << Lines(log);
+TEST(DataFilesCheckTest, AMisspeltKeyIsWarnedOnceAndTheGameStillStarts) {
+    struct Case {
+        const char* file;
+        const char* key;
+        const char* says;  // the whole warning, after the file's name
+    };
+    const Case cases[] = {
+        {"stage.json", "TimeTakeDamge",
+         "TimeTakeDamge: unknown key \"TimeTakeDamge\", ignored (did you mean \"TimeTakeDamage\"?)"},
+        // The files the start checks and the builders then use: read once, so said once.
+        {"weapons.json", "Knive", "Knive: unknown key \"Knive\", ignored (did you mean \"Knife\"?)"},
+        {"ui.json", "WinTitel", "WinTitel: unknown key \"WinTitel\", ignored (did you mean \"WinTitle\"?)"},
+        {"coins.json", "SpawnAmout", "SpawnAmout: unknown key \"SpawnAmout\", ignored (did you mean \"SpawnAmount\"?)"},
+        {"feedback.json", "ShakeFrequncy",
+         "ShakeFrequncy: unknown key \"ShakeFrequncy\", ignored (did you mean \"ShakeFrequency\"?)"},
+    };
+    for (const Case& c : cases) {
+        DataCopy data(GK_DATA_DIR);
+        host::JsonValue j = data.Read(c.file);
+        j[c.key] = 1;
+        data.Write(c.file, j);
+        host::LogCapture log;
+        host::Host h;
+        EXPECT_TRUE(LoadGameplayScene(h, data.Path())) << c.file << "\n" << Lines(log);
+        size_t said = 0;
+        for (const auto& l : log.Lines()) said += l.text.find(c.key) != std::string::npos;
+        EXPECT_EQ(said, 1u) << c.file << "\n" << Lines(log);
+        EXPECT_TRUE(log.Contains(host::LogLevel::Warning, data.File(c.file) + ": " + c.says)) << Lines(log);
+    }
+}
+
+// feedback.json is a setting file: one that fails its check is thrown away whole in one error line
+// naming the file and the field, and the game plays on without any of the feedback.
+TEST(DataFilesCheckTest, ABrokenFeedbackFileIsLeftOutWholeInOneLine) {
+    struct Case {
+        const char* name;
+        void (*edit)(host::JsonValue&);
+        const char* says;  // after the file's name
+    };
+    const Case cases[] = {
+        {"NumberFlood", [](host::JsonValue& j) { j["DamageNumbers"]["Count"] = 100000000; },
+         "DamageNumbers.Count: expected a whole number from 0 to 256"},
+        {"IconFlood", [](host::JsonValue& j) { j["BonusMarks"]["FlyAmount"] = 2147483647; },
+         "BonusMarks.FlyAmount: expected a whole number from 0 to 100"},
+        {"TextForNumber", [](host::JsonValue& j) { j["GateHit"]["Shake"] = "hard"; },
+         "GateHit.Shake: expected a number"},
+        {"NegativeTime", [](host::JsonValue& j) { j["GateFall"]["FlashSeconds"] = -1; },
+         "GateFall.FlashSeconds: expected a number from 0 to 60"},
+        {"LongFlight", [](host::JsonValue& j) {
+             for (int i = 0; i < 100; ++i) j["BonusMarks"]["FlyScenario"].push_back({{"ActionID", 2}});
+         },
+         "BonusMarks.FlyScenario: expected at most 64 values"},
+        {"NotAnObject", [](host::JsonValue& j) { j = host::JsonValue::array({1, 2}); }, "expected an object"},
+    };
+    for (const Case& c : cases) {
+        DataCopy data(GK_DATA_DIR);
+        host::JsonValue j = data.Read("feedback.json");
+        c.edit(j);
+        data.Write("feedback.json", j);
+        host::LogCapture log;
+        host::Host h;
+        EXPECT_TRUE(LoadGameplayScene(h, data.Path())) << c.name << "\n" << Lines(log);
+        EXPECT_EQ(Count(log, host::LogLevel::Error), 1u) << c.name << "\n" << Lines(log);
+        EXPECT_TRUE(Says(log, data.File("feedback.json") + ": " + c.says)) << c.name << "\n" << Lines(log);
+        EXPECT_NE(Lines(log).find("; the game plays without shakes, flashes, damage numbers and bonus icons\n"),
+                  std::string::npos)
+            << c.name;
+        EXPECT_EQ(h.FindObjectOfType<ScreenShake>(true), nullptr) << c.name;
+        EXPECT_EQ(h.FindObjectOfType<DamageNumbers>(true), nullptr) << c.name;
+        EXPECT_NE(h.FindObjectOfType<GameController>(true), nullptr) << c.name;
+    }
 }
 
 TEST(DataFilesCheckTest, ADataFileThatIsAFolderOrHugeIsRefused) {
@@ -126,6 +187,6 @@ TEST(DataFilesCheckTest, ADataFileThatIsAFolderOrHugeIsRefused) {
     host::Host h;
     EXPECT_FALSE(LoadGameplayScene(h, data.Path()));
     EXPECT_TRUE(log.Contains(host::LogLevel::Error, data.File("stage.json") + ": is a folder, not a file")) << Lines(log);
-    EXPECT_TRUE(log.Contains(host::LogLevel::Error, data.File("ui.json") + ": is 8388609 bytes, more than the 8388608 this file may hold"))
+    EXPECT_TRUE(log.Contains(host::LogLevel::Error, data.File("ui.json") + ": is 8388609 bytes, more than the 8388608 bytes allowed"))
         << Lines(log);
 }
