@@ -275,13 +275,13 @@ TEST_P(LayoutEndToEndTest, AWaveOnThisScreenKeepsEveryElementInsideTheSafeAreaAn
     const ScreenCase c = GetParam();
     const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
     // Home, then play; a tap on the field skips the guide; 2x speed from then on. The gate is first
-    // struck about 19 s into the game's time (11 s of the script's), falls at 32 s, and the lose panel
-    // is up from 35 s (19 s of the script's).
+    // struck about 18 s into the game's time (10 s of the script's), falls at 30 s, and the lose panel
+    // is up from 33 s.
     const std::string script = "at 0.5 layout home.json\nat 0.5 screenshot home.png\nat 1.0 button play\n"
                                "at 2.0 tap " + std::to_string(c.width / 2) + " " + std::to_string(c.height / 2) + "\n"
                                "at 2.5 key f\n"
                                "at 13.5 layout hud.json\nat 13.5 screenshot hud.png\n"
-                               "at 20.5 layout end.json\nat 20.5 screenshot end.png\n";
+                               "at 19.0 layout end.json\nat 19.0 screenshot end.png\n";
     std::string withDir;
     for (size_t at = 0, next; at < script.size(); at = next + 1) {
         next = script.find('\n', at);
@@ -291,7 +291,7 @@ TEST_P(LayoutEndToEndTest, AWaveOnThisScreenKeepsEveryElementInsideTheSafeAreaAn
                 line.insert(line.rfind(' ') + 1, dir + "/");
         withDir += line + "\n";
     }
-    ASSERT_EQ(Run("--seed 3 --frames 1260 --size " + size + (*c.insets ? std::string(" --insets ") + c.insets : "") +
+    ASSERT_EQ(Run("--seed 3 --frames 1170 --size " + size + (*c.insets ? std::string(" --insets ") + c.insets : "") +
                       " --events " + dir + "/events.txt",
                   withDir),
               0);
