@@ -136,8 +136,8 @@ TEST_F(EndToEndTest, ATapOnACanvasButtonReachesItAndATapBesideItDoesNot) {
 
 TEST_F(EndToEndTest, AWaveFromTheHomeScreenToTheEndShowsEachShot) {
     // Pixels are y up here. A tap on "Tap to play", three knife strokes across the first row as it
-    // walks in (a zombie falls on the third), a tap on the pistol's button in the weapon bar, then
-    // nothing: the gate falls and the lose panel comes.
+    // walks in (its zombies fall on the third), a tap on the pistol's button in the weapon bar, then
+    // nothing: the second row's two zombies bring the gate down at about 49 s and the lose panel comes.
     const std::string script =
         "at 0.5 screenshot " + dir + "/home.png\n"
         "at 1.0 tap 640 259\n"
@@ -146,8 +146,8 @@ TEST_F(EndToEndTest, AWaveFromTheHomeScreenToTheEndShowsEachShot) {
         "at 13.6 drag 480 420 1040 420 0.5\n"
         "at 14.0 screenshot " + dir + "/midwave.png\n"
         "at 14.5 tap 545 100\n"
-        "at 46 screenshot " + dir + "/end.png\n";
-    ASSERT_EQ(Run("--seed 3 --frames 2780 --size 1280x720 --events " + dir + "/events.txt", script), 0);
+        "at 54 screenshot " + dir + "/end.png\n";
+    ASSERT_EQ(Run("--seed 3 --frames 3260 --size 1280x720 --events " + dir + "/events.txt", script), 0);
     std::ifstream out(dir + "/out.txt");
     std::string log((std::istreambuf_iterator<char>(out)), {});
     EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
