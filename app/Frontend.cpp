@@ -171,9 +171,10 @@ void Frontend::OnGameEvent(std::string_view event, const host::JsonValue& fields
         }
     }
     platform_->GameEvent(line.str());
-    // Progress only moves when a wave is prepared (next, previous) or the first-play guide closes;
+    // Progress only moves when a wave is prepared (next, previous), the first-play guide closes or a
+    // weapon level is bought;
     // that is when it is worth a write.
-    if (event == "wave_prepared" || event == "guide_done") saveDue_ = true;
+    if (event == "wave_prepared" || event == "guide_done" || event == "upgrade_bought") saveDue_ = true;
 }
 
 void Frontend::UpdateLayout() {
@@ -278,6 +279,16 @@ void Frontend::PlayScript(double time) {
             case K::Press: PointerDown(a.x, a.y); break;
             case K::Move: PointerMove(a.x, a.y); break;
             case K::Release: PointerUp(pointerX_, pointerY_); break;
+            case K::FingerDown:
+            case K::FingerUp: {
+                PlatformEvent e;
+                e.kind = a.kind == K::FingerDown ? PlatformEvent::Kind::FingerDown : PlatformEvent::Kind::FingerUp;
+                e.x = a.x;
+                e.y = a.y;
+                e.finger = 7;  // any id: the touch map numbers it
+                HandleEvent(e);
+                break;
+            }
             case K::Key:
                 if (!HandleKeyName(a.text)) host::Log::Error("script: unknown key '" + a.text + "'");
                 break;

@@ -42,6 +42,10 @@ ParsedScript ParseInputScript(std::string_view text, const std::string& name) {
             if (!(words >> x >> y)) return bad(action + " needs X Y");
             push(at, action == "move" ? K::Move : K::Press, x, y);
             if (action == "tap") push(at + kTapHold, K::Release, x, y);
+        } else if (action == "touch") {
+            if (!(words >> x >> y)) return bad(action + " needs X Y");
+            push(at, K::FingerDown, x, y);
+            push(at + kTapHold, K::FingerUp, x, y);
         } else if (action == "release") {
             push(at, K::Release);
         } else if (action == "drag") {

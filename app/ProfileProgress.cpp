@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "game/data/EnumText.h"
+
 namespace {
 
 // Any value the profile's counters can reach is a value a save may hold: they saturate at the
@@ -24,12 +26,43 @@ bool Counter(const host::JsonValue& saved, const char* field, int32_t& out, std:
     return true;
 }
 
+// A field that older saves do not have: absent is fine, present must be a counter.
+bool OptionalCounter(const host::JsonValue& saved, const char* field, std::string& error) {
+    int32_t ignored = 0;
+    return !saved.contains(field) || Counter(saved, field, ignored, error);
+}
+
+// The weapons' levels by weapon name; names this build does not know are no error.
+bool WeaponLevels(const host::JsonValue& saved, std::string& error) {
+    if (!saved.contains("WeaponLevels")) return true;
+    const host::JsonValue& levels = saved["WeaponLevels"];
+    if (!levels.is_object()) {
+        error = "'WeaponLevels' is not an object of weapon names";
+        return false;
+    }
+    for (const auto& [name, level] : levels.items()) {
+        int32_t value = 0;
+        if (!Counter(levels, name.c_str(), value, error)) {
+            error = "in 'WeaponLevels', " + error;
+            return false;
+        }
+        if (value < 1) {
+            error = "in 'WeaponLevels', '" + name + "' is 0; weapon levels count from 1";
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 host::JsonValue ProfileProgress::Capture() const {
     const PlayerProfile* p = profile_();
     if (!p) return host::JsonValue::object();
-    return {{"Level", p->Level}, {"Wave", p->Wave}, {"GuideSeen", p->GuideSeen}};
+    host::JsonValue levels = host::JsonValue::object();
+    for (const WeaponProfile& w : p->WeaponProfiles) levels[std::string(EnumName(w.WeaponType))] = w.Level;
+    return {{"Level", p->Level},     {"Wave", p->Wave},           {"GuideSeen", p->GuideSeen},
+            {"Coins", p->Coins},     {"WeaponLevels", levels}};
 }
 
 bool ProfileProgress::Check(const host::JsonValue& saved, std::string& error) const {
@@ -44,7 +77,8 @@ bool ProfileProgress::Check(const host::JsonValue& saved, std::string& error) co
         error = "'GuideSeen' is not true or false";
         return false;
     }
-    return true;
+    // Saves from before the purse have neither: no coins, and the weapons at their starting levels.
+    return OptionalCounter(saved, "Coins", error) && WeaponLevels(saved, error);
 }
 
 void ProfileProgress::Restore(const host::JsonValue& saved) {
@@ -54,4 +88,13 @@ void ProfileProgress::Restore(const host::JsonValue& saved) {
     Counter(saved, "Level", p->Level, unused);
     Counter(saved, "Wave", p->Wave, unused);
     p->GuideSeen = saved.contains("GuideSeen") && saved["GuideSeen"].is_boolean() && saved["GuideSeen"].get<bool>();
+    p->Coins = 0;
+    if (saved.contains("Coins")) Counter(saved, "Coins", p->Coins, unused);
+    if (saved.contains("WeaponLevels") && saved["WeaponLevels"].is_object()) {
+        const host::JsonValue& levels = saved["WeaponLevels"];
+        for (WeaponProfile& w : p->WeaponProfiles) {
+            const std::string name(EnumName(w.WeaponType));
+            if (levels.contains(name)) Counter(levels, name.c_str(), w.Level, unused);
+        }
+    }
 }

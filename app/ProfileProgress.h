@@ -1,8 +1,10 @@
 #pragma once
 // The player's progress as the save file keeps it: the level and wave of the game's PlayerProfile,
-// and whether the first-play guide has been seen.
-// The weapon profiles are not saved; they are designer data and play never changes them, so a new
-// build's weapon list reaches players who already have a save.
+// whether the first-play guide has been seen, the purse ("Coins") and the level bought for each
+// weapon ("WeaponLevels", by weapon name). The rest of the weapon profiles (which weapons, their
+// power) is designer data play never changes, so a new build's weapon list reaches players who
+// already have a save. A saved level the weapon table no longer holds is kept as it is; play uses
+// the table's top level meanwhile.
 //
 // Level and Wave are required. Fields added later must be optional with a default, so a save from
 // an older build still loads; fields this build does not know are no error (SaveFile keeps them).

@@ -21,8 +21,9 @@ Rect UIRect::ParentLocalRect() const {
     return {};  // a rectangle with no rectangle above it hangs from its parent's origin
 }
 
-Vec2 UIRect::AnchorReference() const {
-    const Rect pr = ParentLocalRect();
+Vec2 UIRect::AnchorReference() const { return AnchorReferenceIn(ParentLocalRect()); }
+
+Vec2 UIRect::AnchorReferenceIn(const Rect& pr) const {
     const Vec2 lo = pr.Min() + anchorMin_ * pr.Size();
     const Vec2 hi = pr.Min() + anchorMax_ * pr.Size();
     return lo + (hi - lo) * pivot_;
@@ -122,16 +123,22 @@ Rect UIRect::PixelRect() const {
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-void UIRect::LayoutTree() {
+void UIRect::LayoutTree() { LayoutWithin(ParentLocalRect()); }
+
+void UIRect::LayoutWithin(const Rect& parent) {
     Sync();
-    const Vec2 now = AnchorReference();
+    const Vec2 now = AnchorReferenceIn(parent);
     if (now != reference_) {
         // The parent changed size: keep the anchored position, so the transform follows the anchors.
         const Vec2 a = AnchoredPosition();
-        Place(a);
+        reference_ = now;
+        Transform& t = GetTransform();
+        t.SetLocalPosition(Vec3(reference_ + a, t.LocalPosition().z));
     }
+    const Vec2 s = (anchorMax_ - anchorMin_) * parent.Size() + sizeDelta_;
+    const Rect mine{-s.x * pivot_.x, -s.y * pivot_.y, s.x, s.y};
     for (Transform* child : GetTransform().Children())
-        if (UIRect* r = child->Owner().Get<UIRect>()) r->LayoutTree();
+        if (UIRect* r = child->Owner().Get<UIRect>()) r->LayoutWithin(mine);
 }
 
 void UIRect::ForceUpdate() {

@@ -82,10 +82,15 @@ private:
     UIRect* ParentRect() const;
     Rect ParentLocalRect() const;
     Vec2 AnchorReference() const;
+    // The same within a parent rectangle already known.
+    Vec2 AnchorReferenceIn(const Rect& parent) const;
     void Sync() const;
     // Puts the pivot at the anchored position from the current anchor reference.
     void Place(const Vec2& anchored);
     void LayoutTree();
+    // Lays out this rectangle and those under it inside parent (its parent's local rectangle): each
+    // rectangle's size is worked out once, not again from the root for every one below it.
+    void LayoutWithin(const Rect& parent);
 
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};

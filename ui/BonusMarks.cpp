@@ -1,6 +1,7 @@
 #include "ui/BonusMarks.h"
 
 #include "game/combat/BonusItem.h"
+#include "game/flow/GameController.h"
 #include "host/Camera.h"
 #include "host/Collider.h"
 #include "host/Host.h"
@@ -38,7 +39,13 @@ std::string BonusMarks::SpriteOf(WeaponType weaponType) const {
 void BonusMarks::OnLateUpdate() {
     const host::Camera* cam = host::Camera::Main();
     size_t used = 0;
-    for (BonusItem* b : Owner().GetHost().FindObjectsOfType<BonusItem>()) {
+    // The field's bonuses as the game keeps them: looking through every object of the scene for
+    // them each frame took most of a headless run's time.
+    static const std::vector<host::Ref<BonusItem>> none;
+    const GameController* game = GameController::Instance().Get();
+    for (const host::Ref<BonusItem>& ref : game ? game->bonusItems : none) {
+        BonusItem* b = ref.Get();
+        if (!b || !b->Owner().ActiveInHierarchy()) continue;
         if (used >= icons.size()) break;
         host::Image* icon = icons[used].Get();
         host::Vec3 px;

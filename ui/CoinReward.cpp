@@ -1,9 +1,12 @@
 #include "ui/CoinReward.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
+#include "game/flow/GameController.h"
+#include "game/flow/GameManager.h"
 #include "host/Host.h"
 #include "host/Image.h"
 #include "host/Log.h"
@@ -78,6 +81,9 @@ void from_json(const host::JsonValue& j, CoinRewardData& v) {
     Read(j, "Scale", v.Scale);
     Read(j, "Alpha", v.Alpha);
     Read(j, "DurationRandomRange", v.DurationRandomRange);
+    Read(j, "EarnedText", v.EarnedText);
+    ReadVec2(j, "EarnedPosition", v.EarnedPosition);
+    Read(j, "EarnedFontSize", v.EarnedFontSize);
     if (j.contains("Scenario")) {
         const host::JsonValue& list = j.at("Scenario");
         if (!list.is_array()) throw std::runtime_error("Scenario: expected a list of steps");
@@ -117,6 +123,9 @@ const host::Schema& CoinRewardData::Schema() {
         S::Optional("Alpha", S::Number(0, 1)),
         S::Optional("DurationRandomRange", positive),
         S::Optional("Scenario", S::List(ScenarioActionSchema(), 0, 64)),
+        S::Optional("EarnedText", S::Text()),
+        S::Optional("EarnedPosition", S::Vec2()),
+        S::Optional("EarnedFontSize", S::Int(1, 1000)),
     });
     return schema;
 }
@@ -137,14 +146,39 @@ void CoinReward::VisitReferences(host::ReferenceVisitor& v) {
     v(attractor);
     v(counter);
     v(keepOnTop);
+    v(earned);
 }
 
 void CoinReward::OnActivate() {
+    const GameController* game = GameController::Instance().Get();
+    const GameManager* data = GameManager::Instance().Get();
     if (CurrencyManager* c = counter.Get()) {
-        const int64_t total = static_cast<int64_t>(c->FinalAmount) + CoinsPerWin;
-        c->FinalAmount = static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
+        if (game && data) {
+            // The purse already holds the win: count up to it from where it stood. The counter
+            // steps by ten and stops at the first step at or above its end, so it starts a whole
+            // number of steps below the purse (up to 9 coins early) to end on the purse itself.
+            const int32_t purse = data->PlayerProfile.Coins;
+            const int64_t steps = (static_cast<int64_t>(std::max(game->lastWinCoins, 0)) + 9) / 10;
+            c->FinalAmount = purse;
+            c->BaseAmount = static_cast<int32_t>(std::max<int64_t>(0, purse - steps * 10));
+            c->OnStart();
+        } else {
+            const int64_t total = static_cast<int64_t>(c->FinalAmount) + CoinsPerWin;
+            c->FinalAmount = static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
+        }
     } else {
         host::Log::Error("CoinReward on " + Name() + " has no coin counter");
+    }
+    if (host::TextLabel* line = earned.Get(); line && game) {
+        std::string text = earnedText;
+        const auto fill = [&text](std::string_view key, int32_t value) {
+            for (auto at = text.find(key); at != std::string::npos; at = text.find(key))
+                text.replace(at, key.size(), std::to_string(value));
+        };
+        fill("{coins}", game->lastWinCoins);
+        fill("{gate}", static_cast<int32_t>(std::lround(100.0f * game->lastWinGate)));
+        line->text = text;
+        line->SetAllDirty();
     }
     StartRoutine(Burst());
 }
@@ -212,6 +246,16 @@ CoinReward& BuildCoinReward(host::SceneObject& winPanel, const CoinRewardData& d
     attractor.DestinationTransform = &iconRect.GetTransform();
 
     CoinReward& reward = winPanel.Add<CoinReward>();
+    if (!data.EarnedText.empty()) {
+        host::UIRect& line = Element(h, winPanel, "CoinsEarned", data.EarnedPosition,
+                                     host::Vec2(std::max(data.LabelSize.x, 600.0f), data.EarnedFontSize * 1.4f));
+        host::TextLabel& text = line.Owner().Add<host::TextLabel>();
+        text.fontSize = data.EarnedFontSize;
+        text.color = data.TextColor;
+        text.alignment = host::TextAlignment::MiddleCenter;
+        reward.earned = &text;
+        reward.earnedText = data.EarnedText;
+    }
     reward.attractor = &attractor;
     reward.counter = &counter;
     reward.keepOnTop = std::move(captions);

@@ -6,7 +6,11 @@
 //   { "StartCoins": n, "CoinsPerWin": n, "Delay": s, "Sprite": name, "CounterPosition": [x, y],
 //     "IconSize": px, "LabelSize": [w, h], "FontSize": n, "TextColor": [r, g, b, a], "Layout": "Row" | "Column",
 //     "SourcePosition": [x, y], "SpawnAmount": n, "SpawnMode": 0 | 1, "SpawnRange": px, "Scale": f,
-//     "Alpha": f, "DurationRandomRange": f, "Scenario": [ ScenarioAction, ... ] }
+//     "Alpha": f, "DurationRandomRange": f, "Scenario": [ ScenarioAction, ... ],
+//     "EarnedText": "+{coins} ...{gate}%", "EarnedPosition": [x, y], "EarnedFontSize": n }
+// In play the counter counts from the purse before the win to the purse after it and the earned
+// line (none without EarnedText) says what the win paid and how much of the gate ("{gate}", in
+// percent) was left; without a game to ask (a panel on its own) it adds CoinsPerWin to StartCoins.
 // Positions are anchored positions from the panel's centre; the coins fly to the counter's icon. In a
 // "Column" the icon sits over the amount, both centred, so the counter stays centred whatever the
 // amount's width; a "Row" puts the amount right of the icon. The panel's own captions (its title)
@@ -27,6 +31,9 @@
 
 class CurrencyManager;
 class ParticleAttractor;
+namespace host {
+class TextLabel;
+}
 
 struct CoinRewardData {
     static constexpr const char* FileName = "coins.json";
@@ -50,6 +57,9 @@ struct CoinRewardData {
     float Alpha = 1.0f;
     float DurationRandomRange = 0.0f;
     std::vector<ScenarioAction> Scenario;
+    std::string EarnedText;
+    host::Vec2 EarnedPosition{0.0f};
+    int32_t EarnedFontSize = 30;
 
     // Reads dataDir/coins.json; empty with a message naming the file and field when it is wrong.
     static std::optional<CoinRewardData> Load(const std::string& dataDir, std::string* error = nullptr);
@@ -64,6 +74,8 @@ public:
     host::Ref<CurrencyManager> counter;
     // Drawn over the coins: moved to the end of the panel's children when a burst starts.
     std::vector<host::Ref<host::Transform>> keepOnTop;
+    host::Ref<host::TextLabel> earned;
+    std::string earnedText;
     int32_t CoinsPerWin = 50;
     float Delay = 0.5f;
 

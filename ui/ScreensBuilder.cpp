@@ -1,5 +1,6 @@
 #include "ui/ScreensBuilder.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "ui/PlayControls.h"
 #include "ui/SafeAreaFrame.h"
 #include "ui/UIMainManager.h"
+#include "ui/UpgradePanel.h"
 #include "ui/WeaponGroup.h"
 #include "ui/WeaponItem.h"
 
@@ -26,6 +28,9 @@ namespace {
 
 // The names an input script gives the weapon buttons, in weapon order.
 constexpr std::array<std::string_view, 4> WeaponButtonNames{"knife", "pistol", "minigun", "flamethrower"};
+// And the home screen's upgrade cards.
+constexpr std::array<std::string_view, 4> UpgradeButtonNames{"upgrade_knife", "upgrade_pistol", "upgrade_minigun",
+                                                             "upgrade_flamethrower"};
 
 UiBox FullScreen() {
     UiBox box;
@@ -122,6 +127,74 @@ void OnTap(host::Button& button, B& behaviour, F action) {
     });
 }
 
+// The purse and the upgrade cards on the home screen; name(i, button) names card i's button.
+template <class Name>
+void BuildUpgrades(Maker& make, HomePanel& home, host::SceneObject& safe, const ScreensLayout& layout, Name name) {
+    const bool hasPurse = !layout.HomePurse.Text.empty();
+    const bool hasPanel = layout.UpgradePanel.Size.x > 0 && layout.UpgradePanel.Size.y > 0;
+    if (!hasPurse && !hasPanel) return;
+    UpgradePanel& upgrades = home.Owner().Add<UpgradePanel>();
+    upgrades.home.Reset(&home);
+    if (hasPurse) {
+        UiBox text = layout.HomePurse;
+        host::SceneObject& purse = make.Element(safe, "Purse", text);
+        if (!layout.HomePurseIcon.Sprite.empty())
+            make.Fill(make.Element(purse, "Icon", layout.HomePurseIcon), layout.HomePurseIcon, false);
+        UiBox amount = text;
+        amount.AnchorMin = {0.0f, 0.0f};
+        amount.AnchorMax = {1.0f, 1.0f};
+        amount.Pivot = {0.5f, 0.5f};
+        amount.Position = {layout.HomePurseIcon.Size.x * 0.5f, 0.0f};
+        amount.Size = {-layout.HomePurseIcon.Size.x, 0.0f};
+        upgrades.purse.Reset(&make.Label(purse, "Amount", amount));
+        upgrades.purseFormat = layout.HomePurse.Text;
+    }
+    if (!hasPanel) return;
+    host::SceneObject& panel = make.Element(safe, "Upgrades", layout.UpgradePanel);
+    make.Fill(panel, layout.UpgradePanel, true);
+    // A tap between the cards is not a tap on play.
+    panel.Add<host::Button>();
+    if (layout.UpgradeNote.Size.x > 0)
+        upgrades.note.Reset(&make.Label(safe, "UpgradeNote", layout.UpgradeNote));
+    upgrades.levelFormat = layout.UpgradeLevel.Text;
+    upgrades.priceFormat = layout.UpgradeBuy.Text;
+    if (!layout.UpgradeTop.Text.empty()) upgrades.topText = layout.UpgradeTop.Text;
+    if (!layout.UpgradeBought.Text.empty()) upgrades.boughtFormat = layout.UpgradeBought.Text;
+    upgrades.affordable = layout.UpgradeBuy.Color;
+    upgrades.tooDear = layout.UpgradeShort.Color;
+    upgrades.top = layout.UpgradeTop.Color;
+    const host::Vec2 card = layout.UpgradeCard.Size;
+    const float row = static_cast<float>(layout.Weapons.size()) * card.x +
+                      static_cast<float>(std::max<size_t>(layout.Weapons.size(), 1) - 1) * layout.UpgradeSpacing;
+    for (size_t i = 0; i < layout.Weapons.size(); ++i) {
+        const WeaponLook& look = layout.Weapons[i];
+        UiBox box = layout.UpgradeCard;
+        box.AnchorMin = box.AnchorMax = {0.5f, 0.5f};
+        box.Pivot = {0.0f, 0.5f};
+        box.Position = {-row * 0.5f + static_cast<float>(i) * (card.x + layout.UpgradeSpacing), 0.0f};
+        box.Text.clear();
+        // The whole card is the buy button, so a tap on it never falls through to play.
+        host::Button& tap = make.Button(panel, "Upgrade_" + look.Name, box);
+        host::SceneObject& cardObject = tap.Owner();
+        UiBox iconBox = layout.UpgradeIcon;
+        iconBox.Sprite = look.Sprite;
+        iconBox.Color = look.Color;
+        make.Fill(make.Element(cardObject, "Icon", iconBox), iconBox, false);
+        UpgradePanel::Card c;
+        c.name = look.Name;
+        c.level.Reset(&make.Label(cardObject, "Level", layout.UpgradeLevel));
+        host::SceneObject& strip = make.Element(cardObject, "Buy", layout.UpgradeBuy);
+        c.strip.Reset(&make.Fill(strip, layout.UpgradeBuy, false));
+        UiBox caption = layout.UpgradeBuy;
+        caption.Text.clear();
+        c.price.Reset(&make.Caption(strip, caption));
+        upgrades.cards.push_back(std::move(c));
+        OnTap(tap, upgrades, [i](UpgradePanel& u) { u.Buy(i); });
+        name(i, tap);
+    }
+    upgrades.Refresh();
+}
+
 }  // namespace
 
 UIMainManager& ScreensBuilder::Build(host::Host& host, const ScreensLayout& layout) {
@@ -149,6 +222,9 @@ UIMainManager& ScreensBuilder::Build(host::Host& host, const ScreensLayout& layo
     host::Button& play = home.Owner().Add<host::Button>();
     OnTap(play, home, [](HomePanel& h) { h.Taptoplay(); });
     name("play", play);
+    BuildUpgrades(make, home, homeSafe, layout, [&](size_t i, host::Button& b) {
+        if (i < UpgradeButtonNames.size()) name(UpgradeButtonNames[i], b);
+    });
     ui.HomePanel.Reset(&home);
 
     // In-game: lets the pointer through to the battlefield except on its own controls.

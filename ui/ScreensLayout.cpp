@@ -91,6 +91,19 @@ void from_json(const host::JsonValue& j, ScreensLayout& v) {
         if (j.contains(key)) json_fields::ReadField(j, key, out);
     };
     optional("HomeWave", v.HomeWave);
+    for (auto [key, box] : {std::pair<std::string_view, UiBox*>{"HomePurse", &v.HomePurse},
+                            {"HomePurseIcon", &v.HomePurseIcon},
+                            {"UpgradePanel", &v.UpgradePanel},
+                            {"UpgradeCard", &v.UpgradeCard},
+                            {"UpgradeIcon", &v.UpgradeIcon},
+                            {"UpgradeLevel", &v.UpgradeLevel},
+                            {"UpgradeBuy", &v.UpgradeBuy},
+                            {"UpgradeShort", &v.UpgradeShort},
+                            {"UpgradeTop", &v.UpgradeTop},
+                            {"UpgradeNote", &v.UpgradeNote},
+                            {"UpgradeBought", &v.UpgradeBought}})
+        optional(key, *box);
+    optional("UpgradeSpacing", v.UpgradeSpacing);
     json_fields::ReadField(j, "WeaponBar", v.WeaponBar);
     json_fields::ReadField(j, "WeaponButton", v.WeaponButton);
     json_fields::ReadField(j, "WeaponHighlight", v.WeaponHighlight);
@@ -162,10 +175,14 @@ const host::Schema& ScreensLayout::Schema() {
                                  "NextButton", "LosePanel", "LoseTitle", "RetryButton"})
             fields.push_back(S::Required(name, box));
         // Later additions: a folder written before them still loads.
-        for (const char* name : {"HomeWave", "WeaponEmpty", "GuideMask", "GuideField", "GuideSwipe", "GuideTap"})
+        for (const char* name : {"HomeWave", "WeaponEmpty", "GuideMask", "GuideField", "GuideSwipe", "GuideTap",
+                                 "HomePurse", "HomePurseIcon", "UpgradePanel", "UpgradeCard", "UpgradeIcon",
+                                 "UpgradeLevel", "UpgradeBuy", "UpgradeShort", "UpgradeTop", "UpgradeNote",
+                                 "UpgradeBought"})
             fields.push_back(S::Optional(name, box));
         fields.push_back(S::Optional("WeaponEmptyIcon", S::Color()));
         fields.push_back(S::Optional("GuideSwipeDistance", S::Number(0, 100000)));
+        fields.push_back(S::Optional("UpgradeSpacing", S::Number()));
         for (const char* name : {"MutedText", "ResumeText", "FastText"}) fields.push_back(S::Required(name, S::Text()));
         fields.push_back(S::Required("WeaponSpacing", S::Number()));
         fields.push_back(S::Required("FastTimeScale", S::Number(0.01, 100)));

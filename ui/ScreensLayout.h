@@ -44,6 +44,16 @@ struct ScreensLayout {
     UiBox HomeScreen, HomeTitle, HomePrompt;
     // The level and wave the tap starts ("{level}", "{wave}" in its text); no text, no label.
     UiBox HomeWave;
+    // The purse ("{coins}" in its text; no text, no purse), with its coin icon inside it.
+    UiBox HomePurse, HomePurseIcon;
+    // The weapon upgrades between waves (no UpgradePanel size, no upgrades): one card per weapon
+    // along the panel, UpgradeSpacing apart, with the weapon's icon and "{name}"/"{level}" line, and
+    // a buy strip with "{price}" (its Color when affordable), UpgradeShort's colour when the purse
+    // is short, UpgradeTop's text and colour once nothing more can be bought; UpgradeNote says what a
+    // tap did, UpgradeBought's text ("{name}", "{level}") after a purchase.
+    UiBox UpgradePanel, UpgradeCard, UpgradeIcon, UpgradeLevel, UpgradeBuy, UpgradeShort, UpgradeTop, UpgradeNote,
+        UpgradeBought;
+    float UpgradeSpacing = 0.0f;
 
     UiBox WeaponBar, WeaponButton, WeaponHighlight, WeaponIcon, WeaponName, WeaponPower;
     float WeaponSpacing = 0.0f;      // between two buttons, along the bar

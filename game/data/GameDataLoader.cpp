@@ -1,6 +1,7 @@
 #include "game/data/GameDataLoader.h"
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -156,6 +157,7 @@ void CheckPlayer(const GameDataSet& d, Checker c) {
     const auto& p = d.PlayerProfile;
     c.AtLeast("Level", p.Level, 0, "the level index counts from 0");
     c.AtLeast("Wave", p.Wave, 0, "the wave index counts from 0");
+    c.AtLeast("Coins", p.Coins, 0, "the purse holds no debt");
     const auto& profiles = p.WeaponProfiles;
     if (profiles.size() != EnumCount<WeaponType>())
         c.Fail("WeaponProfiles", std::to_string(profiles.size()) + " profiles but the weapon bar has " +
@@ -302,6 +304,9 @@ std::optional<GameDataSet> GameDataLoader::Load(const std::string& dataDir, std:
     ok = ReadDataFile(Join(dataDir, PlayerFile), data.PlayerProfile, problems) && ok;
     ok = ReadDataFile(Join(dataDir, SceneFile), data.SceneLayout, problems) && ok;
     ok = ReadDataFile(Join(dataDir, SpriteFile), data.SpriteCollections, problems) && ok;
+    // A folder from before the purse pays the default coins and sells no level.
+    if (const std::string upgrades = Join(dataDir, UpgradeData::FileName); std::filesystem::exists(upgrades))
+        ok = ReadDataFile(upgrades, data.Upgrades, problems) && ok;
     // Cross checks on a half-read set would only repeat the reading errors in other words.
     if (!ok) return std::nullopt;
     auto found = Validate(data, dataDir);

@@ -4,6 +4,7 @@
 #include "game/data/MonsterData.h"
 #include "game/data/SceneLayout.h"
 #include "game/data/SpriteCollections.h"
+#include "game/data/UpgradeData.h"
 #include "game/data/WeaponData.h"
 #include "game/flow/PlayerProfile.h"
 
@@ -14,4 +15,5 @@ struct GameDataSet {
     ::PlayerProfile PlayerProfile;  // the starting progress and weapon profiles
     ::SceneLayout SceneLayout;
     ::SpriteCollections SpriteCollections;
+    ::UpgradeData Upgrades;  // the coins of a win and the weapon levels' prices; optional file
 };

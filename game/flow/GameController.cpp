@@ -180,6 +180,7 @@ void GameController::CreateBonus(Monster* monster) {
 void GameController::EndGame(bool isWin) {
     GameState = ::GameState::End;
     HideWeapon();
+    if (isWin) PayWin();
     GameEvents::Raise(isWin ? "wave_won" : "wave_lost");
     if (!isWin) {
         if (auto* cams = CameraController::Instance().Get()) cams->ChangeCam(CamState::EndFail);
@@ -187,6 +188,17 @@ void GameController::EndGame(bool isWin) {
             if (auto* monster = m.Get()) monster->Move(2.0f);
     }
     StartRoutine(IEndGame(isWin));
+}
+
+void GameController::PayWin() {
+    GameManager* gm = Manager();
+    if (!gm) return;
+    float gateLeft = 1.0f;
+    if (auto* map = mapController.Get(); map && map->GateCastle && map->GateCastle->HpMax > 0)
+        gateLeft = static_cast<float>(map->GateCastle->Hp) / static_cast<float>(map->GateCastle->HpMax);
+    lastWinGate = std::clamp(gateLeft, 0.0f, 1.0f);
+    lastWinCoins = gm->Upgrades.WinCoins(gateLeft);
+    gm->PlayerProfile.Earn(lastWinCoins);
 }
 
 host::Routine GameController::IEndGame(bool isWin) {

@@ -27,6 +27,9 @@ public:
     std::array<float, 7> zs{-1.0f, -0.7f, -0.3f, 0.0f, 0.3f, 0.7f, 1.0f};
     std::vector<std::vector<host::Ref<Monster>>> monsterstart;
     host::RoutineHandle espawnMonster;
+    // The coins the last won wave added to the purse (0 until a win), for the win screen.
+    int32_t lastWinCoins = 0;
+    float lastWinGate = 1.0f;  // the share of the gate's hit points left at that win
 
     GameController() = default;
     GameController(const GameController&) = default;
@@ -56,6 +59,8 @@ public:
 
 private:
     void ReadyPlay();
+    // Adds the win's coins to the purse: more the more of the gate is left (data/upgrades.json).
+    void PayWin();
     void CreateMonster();
     host::Routine ISpawnMonster();
     host::Routine IEndGame(bool isWin);

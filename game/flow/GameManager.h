@@ -7,6 +7,7 @@
 #include "game/data/LevelData.h"
 #include "game/data/MonsterData.h"
 #include "game/data/SpriteCollections.h"
+#include "game/data/UpgradeData.h"
 #include "game/data/WeaponData.h"
 #include "game/flow/PlayerProfile.h"
 
@@ -19,6 +20,7 @@ public:
     ::WeaponData WeaponData;
     ::SpriteCollections SpriteCollections;
     ::PlayerProfile PlayerProfile;
+    ::UpgradeData Upgrades;
 
     GameManager() = default;
     GameManager(const GameManager&) = default;

@@ -21,12 +21,17 @@ void PlayerProfile::PreviousWave() {
     }
 }
 
+void PlayerProfile::Earn(int32_t coins) {
+    if (coins > 0) Coins = AddSaturating(Coins, coins);
+}
+
 void to_json(host::JsonValue& j, const PlayerProfile& v) {
     j = host::JsonValue::object();
     j["Level"] = v.Level;
     j["Wave"] = v.Wave;
     j["WeaponProfiles"] = v.WeaponProfiles;
     j["GuideSeen"] = v.GuideSeen;
+    j["Coins"] = v.Coins;
 }
 
 void from_json(const host::JsonValue& j, PlayerProfile& v) {
@@ -38,4 +43,6 @@ void from_json(const host::JsonValue& j, PlayerProfile& v) {
         if (!it->is_boolean()) throw DataFormatError("GuideSeen", "expected true or false");
         v.GuideSeen = it->get<bool>();
     }
+    // Optional: the purse a new player starts with, none unless it says.
+    if (j.contains("Coins")) json_fields::ReadField(j, "Coins", v.Coins);
 }

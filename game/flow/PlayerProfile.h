@@ -11,6 +11,10 @@ struct PlayerProfile {
     int32_t Wave = 0;   // wave within that level, from 0
     std::vector<WeaponProfile> WeaponProfiles;  // one per weapon bar button, in WeaponType order
     bool GuideSeen = false;  // the first-play guide has been shown (and closed) once
+    int32_t Coins = 0;       // the purse: every win's coins, less what weapon levels cost
+
+    // Adds a win's coins; the purse stops at the largest int32 instead of wrapping.
+    void Earn(int32_t coins);
 
     // Steps to the next wave; past the level's last wave (countMaxWaveLevel waves) to the next level.
     void NextWave(int32_t countMaxWaveLevel);

@@ -23,6 +23,7 @@
 #include "game/data/GameDataLoader.h"
 #include "game/data/WeaponType.h"
 #include "game/flow/GameEvents.h"
+#include "game/flow/GameManager.h"
 #include "game/runner/AutoPlayer.h"
 #include "game/runner/ExitCodes.h"
 #include "game/scene/GameplayScene.h"
@@ -303,6 +304,9 @@ BalanceRun PlayBalanceRun(const RunnerOptions& options, const PlayerModel& model
         const bool loaded = LoadGameplayScene(h, options.dataDir, [&](GameDataSet& data, SceneFiles&) {
             data.PlayerProfile.Level = job.level;
             data.PlayerProfile.Wave = job.wave;
+            data.PlayerProfile.Coins = 0;
+            for (size_t w = 0; w < data.PlayerProfile.WeaponProfiles.size() && w < job.levels.size(); ++w)
+                data.PlayerProfile.WeaponProfiles[w].Level = job.levels[w];
         });
         if (!loaded) {
             ++run.faults;
@@ -319,6 +323,7 @@ BalanceRun PlayBalanceRun(const RunnerOptions& options, const PlayerModel& model
             h.RunFrame(options.dt);
         }
         if (!tally.Ended()) run.seconds = static_cast<float>(tally.Started() ? cap : 0.0);
+        if (const auto* gm = h.FindObjectOfType<GameManager>(true); gm && run.won) run.coins = gm->PlayerProfile.Coins;
         run.faults += static_cast<int32_t>(h.Faults());
     } catch (...) {
         ++run.faults;
@@ -354,6 +359,7 @@ std::vector<BalanceRow> SummariseBalance(const std::vector<BalanceJob>& jobs, co
         for (size_t w = 0; w < kWeapons; ++w) {
             r.power += run.power[w];
             r.kills[w] += run.kills[w];
+            r.levels[w] += jobs[i].levels[w];
         }
     }
     for (BalanceRow& r : rows) {
@@ -366,6 +372,7 @@ std::vector<BalanceRow> SummariseBalance(const std::vector<BalanceJob>& jobs, co
         if (r.runs) {
             r.power /= r.runs;
             for (double& k : r.kills) k /= r.runs;
+            for (double& l : r.levels) l /= r.runs;
         }
     }
     std::stable_sort(rows.begin(), rows.end(), [](const BalanceRow& a, const BalanceRow& b) {
@@ -380,15 +387,16 @@ void PrintBalanceTable(std::ostream& out, const std::vector<BalanceRow>& rows, c
         if (r.level != level) {
             level = r.level;
             out << (level == rows.front().level ? "" : "\n") << "Level " << level + 1 << "\n\n"
-                << "| wave | skill | runs | win % | gate left (won) | s to win | s to lose | power spent | kills knife / pistol / minigun / flame |\n"
-                << "|---|---|---|---|---|---|---|---|---|\n";
+                << "| wave | skill | runs | win % | gate left (won) | s to win | s to lose | power spent | kills knife / pistol / minigun / flame | levels knife / pistol / minigun / flame |\n"
+                << "|---|---|---|---|---|---|---|---|---|---|\n";
         }
         const int32_t lost = r.runs - r.wins - r.timeouts;
         out << "| " << r.wave + 1 << " | " << skills[static_cast<size_t>(r.skill)].Name << " | " << r.runs << " | "
             << Fixed(100.0 * r.WinRate(), 0) << " | " << (r.wins ? Fixed(100.0 * r.gateLeftWon, 0) + " %" : "-") << " | "
             << (r.wins ? Fixed(r.secondsWon, 1) : "-") << " | " << (lost > 0 ? Fixed(r.secondsLost, 1) : "-") << " | "
             << Fixed(r.power, 0) << " | " << Fixed(r.kills[0], 1) << " / " << Fixed(r.kills[1], 1) << " / "
-            << Fixed(r.kills[2], 1) << " / " << Fixed(r.kills[3], 1) << " |";
+            << Fixed(r.kills[2], 1) << " / " << Fixed(r.kills[3], 1) << " | " << Fixed(r.levels[0], 1) << " / "
+            << Fixed(r.levels[1], 1) << " / " << Fixed(r.levels[2], 1) << " / " << Fixed(r.levels[3], 1) << " |";
         if (r.timeouts) out << " " << r.timeouts << " still going at the cap";
         if (r.faults) out << " " << r.faults << " with faults";
         out << "\n";
@@ -480,46 +488,83 @@ int RunBalance(const RunnerOptions& given, std::ostream& out, std::ostream& err)
         err << kLead << "--level " << *o.level << " is past the last level (" << levels.size() << ")\n";
         return exit_code::kBadOptions;
     }
+    // The waves in play order; each skill's run r is one player going through them.
+    std::vector<std::pair<int32_t, int32_t>> waves;
     for (size_t l = 0; l < levels.size(); ++l) {
         if (o.level && static_cast<int32_t>(l) != *o.level - 1) continue;
-        const size_t waves = levels[l].WaveInfors.size();
-        for (size_t w = 0; w < waves; ++w) {
+        for (size_t w = 0; w < levels[l].WaveInfors.size(); ++w) {
             if (o.wave && static_cast<int32_t>(w) != *o.wave - 1) continue;
-            for (size_t k = 0; k < plan.skills.size(); ++k)
-                for (int32_t r = 0; r < o.runs; ++r)
-                    plan.jobs.push_back({static_cast<int32_t>(l), static_cast<int32_t>(w), static_cast<int32_t>(k), r});
+            waves.emplace_back(static_cast<int32_t>(l), static_cast<int32_t>(w));
         }
     }
-    if (plan.jobs.empty()) {
+    const size_t players = plan.skills.size() * static_cast<size_t>(std::max(o.runs, 0));
+    const size_t total = waves.size() * players;
+    if (total == 0) {
         err << kLead << "no wave to play (--wave " << o.wave.value_or(0) << " is past every level's last wave)\n";
         return exit_code::kBadOptions;
     }
 
     const int32_t cores = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
-    const int32_t workers = std::min<int32_t>(o.jobs > 0 ? o.jobs : cores, static_cast<int32_t>(plan.jobs.size()));
-    err << kLead << plan.jobs.size() << " runs (" << plan.skills.size() << " skills, " << o.runs << " a wave) on "
+    const int32_t workers = std::min<int32_t>(o.jobs > 0 ? o.jobs : cores, static_cast<int32_t>(players));
+    err << kLead << total << " runs (" << plan.skills.size() << " skills, " << o.runs << " a wave) on "
         << workers << " worker" << (workers == 1 ? "" : "s") << ", seed " << o.seed << "\n";
     const auto start = std::chrono::steady_clock::now();
-    size_t shown = 0;
-    const Progress progress = [&](size_t done) {
+    size_t shown = 0, before = 0;
+    const Progress progress = [&](size_t doneInWave) {
         // A line at every tenth, so a log keeps a readable trail.
-        const size_t tenth = done * 10 / plan.jobs.size();
-        if (tenth == shown && done != plan.jobs.size()) return;
+        const size_t done = before + doneInWave;
+        const size_t tenth = done * 10 / total;
+        if (tenth == shown && done != total) return;
         shown = tenth;
         const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        err << kLead << done << " of " << plan.jobs.size() << " runs played (" << done * 100 / plan.jobs.size() << "%, "
+        err << kLead << done << " of " << total << " runs played (" << done * 100 / total << "%, "
             << Fixed(secs, 0) << " s)\n";
     };
 
+    // Each player's purse, weapon levels and kills so far.
+    struct Player {
+        PlayerProfile profile;
+        std::array<int32_t, kWeapons> kills{};
+    };
+    std::vector<Player> chain(players);
+    for (Player& p : chain) {
+        p.profile = data->PlayerProfile;
+        p.profile.Coins = 0;
+    }
     std::vector<BalanceRun> runs;
+    for (const auto& [level, wave] : waves) {
+        Plan step;
+        step.skills = plan.skills;
+        for (size_t k = 0; k < plan.skills.size(); ++k)
+            for (int32_t r = 0; r < o.runs; ++r) {
+                BalanceJob job{level, wave, static_cast<int32_t>(k), r};
+                const Player& p = chain[k * static_cast<size_t>(o.runs) + static_cast<size_t>(r)];
+                for (size_t w = 0; w < kWeapons && w < p.profile.WeaponProfiles.size(); ++w)
+                    job.levels[w] = p.profile.WeaponProfiles[w].Level;
+                step.jobs.push_back(job);
+            }
+        std::vector<BalanceRun> played;
 #ifdef GK_BALANCE_WORKERS
-    if (workers > 1)
-        runs = RunInWorkers(o, plan, cap, workers, progress, error);
-    else
-        runs = RunInProcess(o, plan, cap, progress);
+        if (workers > 1)
+            played = RunInWorkers(o, step, cap, workers, progress, error);
+        else
+            played = RunInProcess(o, step, cap, progress);
 #else
-    runs = RunInProcess(o, plan, cap, progress);
+        played = RunInProcess(o, step, cap, progress);
 #endif
+        if (!error.empty()) break;
+        for (size_t i = 0; i < played.size(); ++i) {
+            Player& p = chain[i];
+            const BalanceRun& run = played[i];
+            if (run.won) p.profile.Earn(run.coins);
+            for (size_t w = 0; w < kWeapons; ++w) p.kills[w] += run.kills[w];
+            BuyUpgradesByRule(p.profile, data->Upgrades, data->WeaponData, p.kills);
+            runs.push_back(run);
+            runs.back().job = static_cast<int32_t>(plan.jobs.size());
+            plan.jobs.push_back(step.jobs[i]);
+        }
+        before += played.size();
+    }
     if (!error.empty()) {
         err << kLead << error << "\n";
         return exit_code::kFault;

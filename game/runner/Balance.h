@@ -9,6 +9,10 @@
 // Every run is its own game on its own host, seeded from (seed, level, wave, skill, run), and the
 // runs are spread over worker processes (the game keeps its generator, screen and singletons per
 // process), so the table depends on the seed alone, never on how many workers played it.
+//
+// Run r of a skill is one player going through the waves in order: the coins of its wins fill its
+// purse and between waves it buys weapon levels by BuyUpgradesByRule, so wave n is played with
+// what waves 1 to n-1 earned. The waves are played one after another, each wave's runs in parallel.
 #include <array>
 #include <cstdint>
 #include <iosfwd>
@@ -21,6 +25,7 @@
 struct BalanceJob {
     int32_t level = 0, wave = 0;  // from 0
     int32_t skill = 0, run = 0;
+    std::array<int32_t, 4> levels{1, 1, 1, 1};  // the weapons' levels, in WeaponType order
 };
 
 // What one run of one wave came to. Plain data: it crosses from a worker process through a pipe.
@@ -33,6 +38,7 @@ struct BalanceRun {
     std::array<int32_t, 4> power{};  // spent per weapon, in WeaponType order
     std::array<int32_t, 4> kills{};  // monsters that fell with that weapon in hand
     int32_t faults = 0;
+    int32_t coins = 0;               // the win's coins
 };
 
 uint64_t BalanceSeed(uint64_t seed, const BalanceJob& job);
@@ -49,6 +55,7 @@ struct BalanceRow {
     double secondsLost = 0;   // mean over lost runs
     double power = 0;         // mean per run, all weapons
     std::array<double, 4> kills{};  // mean per run
+    std::array<double, 4> levels{}; // the weapons' mean levels at the wave's start
     double WinRate() const { return runs ? static_cast<double>(wins) / runs : 0.0; }
 };
 

@@ -1,5 +1,9 @@
 #include "game/runner/PlayerModel.h"
 
+#include <algorithm>
+
+#include "game/flow/WeaponUpgrades.h"
+
 #include <cmath>
 
 #include "host/Json.h"
@@ -119,4 +123,21 @@ PlayerHand::Finger PlayerHand::Act(double now, bool down, host::Vec2 pointer) {
     f.kind = Finger::Kind::Move;
     f.at = length <= reach || length <= 0 ? goal : pointer + to * (reach / length);
     return f;
+}
+
+int32_t BuyUpgradesByRule(PlayerProfile& profile, const UpgradeData& prices, const WeaponData& table,
+                          const std::array<int32_t, 4>& kills) {
+    std::array<size_t, 4> order{0, 1, 2, 3};
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return kills[a] > kills[b]; });
+    int32_t bought = 0;
+    for (size_t w : order) {
+        const auto weapon = static_cast<WeaponType>(w);
+        UpgradeOffer offer = OfferUpgrade(profile, prices, table, weapon);
+        if (offer.Refusal == UpgradeRefusal::NoWeapon || offer.Refusal == UpgradeRefusal::TopLevel ||
+            offer.Refusal == UpgradeRefusal::NotInTable)
+            continue;
+        while (BuyUpgrade(profile, prices, table, weapon).ForSale()) ++bought;
+        break;
+    }
+    return bought;
 }

@@ -3,11 +3,15 @@
 // them, acts on what it saw a reaction time ago, lands its finger off the mark by up to an aim error,
 // drags at a limited speed, taps no faster than a rate and takes a while to reach for another weapon.
 // The presets a designer balances against live in data/skills.json.
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "game/data/UpgradeData.h"
+#include "game/data/WeaponData.h"
+#include "game/flow/PlayerProfile.h"
 #include "host/Math.h"
 
 struct PlayerModel {
@@ -18,6 +22,12 @@ struct PlayerModel {
     double WeaponChangeDelay = 0;  // seconds between wanting another weapon and tapping its button
     float TapsPerSecond = 0;       // presses a second at most; 0: no limit
 };
+
+// Between waves the modelled player spends its purse by one simple rule: the next levels of the
+// weapon it has killed most with (so far, ties to the earlier weapon) that still has a level for
+// sale, as long as the purse affords them; short of coins it saves for that weapon. The number bought.
+int32_t BuyUpgradesByRule(PlayerProfile& profile, const UpgradeData& prices, const WeaponData& table,
+                          const std::array<int32_t, 4>& kills);
 
 // Reads the presets; on failure returns none and sets error to a line naming the file and the field.
 std::vector<PlayerModel> LoadPlayerModels(const std::string& path, std::string& error);

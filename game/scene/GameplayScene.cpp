@@ -419,6 +419,7 @@ void BuildGameplayScene(host::Host& h, const GameDataSet& data, const SceneFiles
     gm.WeaponData = data.WeaponData;
     gm.SpriteCollections = data.SpriteCollections;
     gm.PlayerProfile = data.PlayerProfile;
+    gm.Upgrades = data.Upgrades;
     ctx.gameManager = &gm;
 
     // The map: lanes and the gate.

@@ -166,7 +166,7 @@ TEST_F(EndToEndTest, AWaveFromTheHomeScreenToTheEndShowsEachShot) {
 
     const RgbaImage home = Load("home.png"), mid = Load("midwave.png"), end = Load("end.png");
     // Home: the title's gold over the upper middle, sky above the field.
-    EXPECT_GT(Share(home, 0.2f, 0.25f, 0.8f, 0.45f, [](Rgb c) { return c.r > 220 && c.g > 170 && c.g < 235 && c.b < 130; }),
+    EXPECT_GT(Share(home, 0.2f, 0.1f, 0.8f, 0.3f, [](Rgb c) { return c.r > 220 && c.g > 170 && c.g < 235 && c.b < 130; }),
               0.08f);
     const Rgb homeTop = Mean(home, 0.3f, 0.0f, 0.7f, 0.06f);
     EXPECT_GT(homeTop.b, homeTop.g + 20);
@@ -220,6 +220,7 @@ struct LayoutEndToEndTest : EndToEndTest, ::testing::WithParamInterface<ScreenCa
     struct Layout {
         Box safe{};
         std::map<std::string, Box> home, hud, end;
+        std::map<std::string, Box> cards;  // the home screen's upgrade cards
     };
     Layout Read(const std::string& name) {
         Layout out;
@@ -251,6 +252,7 @@ struct LayoutEndToEndTest : EndToEndTest, ::testing::WithParamInterface<ScreenCa
                 if (!added) it->second.Add(b);
             };
             group("/HomePanel/Safe/", out.home, "");
+            group("/HomePanel/Safe/Upgrades/", out.cards, "");
             group("/InGamePanel/Safe/", out.hud, "WeaponBar");
             group("/InGamePanel/SafeControls/", out.hud, "");
             group("/EndGamePanel/Safe/", out.end, "");
@@ -307,9 +309,14 @@ TEST_P(LayoutEndToEndTest, AWaveOnThisScreenKeepsEveryElementInsideTheSafeAreaAn
     const Box safe{in4[0], in4[3], c.width - in4[2], c.height - in4[1]};
     EXPECT_TRUE(hud.safe.Inside(safe, 0.01f) && safe.Inside(hud.safe, 0.01f)) << hud.safe;
 
-    EXPECT_EQ(home.home.size(), 3u) << size;  // title, level and wave, prompt
+    // Title, level and wave, prompt, purse and the upgrade panel with a card per weapon.
+    EXPECT_EQ(home.home.size(), 5u) << size;
     ExpectInside(home.home, safe, size + " home");
     ExpectApart(home.home, size + " home");
+    ASSERT_TRUE(home.home.contains("Upgrades"));
+    EXPECT_EQ(home.cards.size(), 4u) << size;
+    ExpectInside(home.cards, home.home.at("Upgrades"), size + " upgrades");
+    ExpectApart(home.cards, size + " upgrades");
     // The gate's bar, the wave and monsters lines, four weapons and three buttons.
     EXPECT_EQ(hud.hud.size(), 10u) << size;
     ExpectInside(hud.hud, safe, size + " in-game");
@@ -319,6 +326,39 @@ TEST_P(LayoutEndToEndTest, AWaveOnThisScreenKeepsEveryElementInsideTheSafeAreaAn
     ExpectInside(end.end, safe, size + " end");
     EXPECT_FALSE(end.end.at("RetryButton").Overlaps(end.end.at("NextButton")));
     EXPECT_TRUE(end.end.at("RetryButton").Inside(end.end.at("LosePanel")));
+}
+
+// A player with coins upgrades two weapons from the home screen, one card touched with a finger and
+// one clicked with the mouse, on a phone held upright and on a desktop window.
+TEST_P(LayoutEndToEndTest, TheUpgradeCardsTakeATouchAndAClick) {
+    const ScreenCase c = GetParam();
+    const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+    const std::string data = dir + "/data";
+    std::filesystem::copy(GK_DATA_DIR, data, std::filesystem::copy_options::recursive);
+    auto player = host::Json::ReadFile(data + "/player.json");
+    ASSERT_TRUE(player);
+    (*player)["Coins"] = 400;
+    std::ofstream(data + "/player.json") << player->dump(2);
+    const std::string insets = *c.insets ? std::string(" --insets ") + c.insets : "";
+    const std::string args = "--seed 3 --frames 60 --size " + size + insets + " --data " + data;
+    ASSERT_EQ(Run(args, "at 0.3 layout " + dir + "/before.json\n"), 0) << Out();
+    const Layout before = Read("before.json");
+    ASSERT_TRUE(before.cards.contains("Upgrade_Pistol") && before.cards.contains("Upgrade_Minigun"));
+    const auto middle = [](const Box& b) {
+        return std::to_string((b.x0 + b.x1) / 2) + " " + std::to_string((b.y0 + b.y1) / 2);
+    };
+    const std::string script = "at 0.3 touch " + middle(before.cards.at("Upgrade_Pistol")) + "\n" +
+                               "at 0.6 tap " + middle(before.cards.at("Upgrade_Minigun")) + "\n" +
+                               "at 0.9 screenshot " + dir + "/home.png\n";
+    ASSERT_EQ(Run(args + " --events " + dir + "/events.txt", script), 0) << Out();
+    const std::string events = Text(dir + "/events.txt");
+    const auto pistol = events.find(R"( upgrade_bought {"weapon":"Colt","level":2,"price":150,"coins":250})");
+    const auto minigun = events.find(R"( upgrade_bought {"weapon":"M134","level":2,"price":150,"coins":100})");
+    EXPECT_NE(pistol, std::string::npos) << events;
+    EXPECT_NE(minigun, std::string::npos) << events;
+    EXPECT_LT(pistol, minigun);
+    // Neither tap fell through to play.
+    EXPECT_EQ(events.find(" play_started"), std::string::npos) << events;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutEndToEndTest,

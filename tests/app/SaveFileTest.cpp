@@ -400,3 +400,55 @@ TEST(ProfileProgressTest, TheGuideFlagIsSavedAndASaveWithoutItHasNotSeenTheGuide
     EXPECT_FALSE(restore.Check({{"Level", 1}, {"Wave", 0}, {"GuideSeen", "yes"}}, error));
     EXPECT_EQ(error, "'GuideSeen' is not true or false");
 }
+
+TEST_F(SaveFileTest, ThePurseAndTheWeaponLevelsAreSavedAndAnOldSaveLoadsWithAnEmptyPurse) {
+    const auto fresh = [] {
+        PlayerProfile p;
+        p.WeaponProfiles = {{WeaponType::Army_Knife, 1, 1}, {WeaponType::Colt, 1, 30}, {WeaponType::M134, 1, 120},
+                            {WeaponType::Mini_Flamegun, 1, 60}};
+        return p;
+    };
+    PlayerProfile profile = fresh();
+    ProfileProgress store([&] { return &profile; });
+    std::string message;
+    {
+        SaveFile save(path);
+        save.Load(store, message);
+        profile.Earn(160);
+        profile.WeaponProfiles[2].Level = 3;
+        profile.Coins -= 100;
+        ASSERT_TRUE(save.WriteIfChanged(store));
+    }
+    PlayerProfile back = fresh();
+    ProfileProgress backStore([&] { return &back; });
+    ASSERT_EQ(SaveFile(path).Load(backStore, message), SaveFile::LoadResult::Restored) << message;
+    EXPECT_EQ(back.Coins, 60);
+    EXPECT_EQ(back.WeaponProfiles[2].Level, 3);
+    EXPECT_EQ(back.WeaponProfiles[1].Level, 1);
+
+    // A save from before the purse: no coins, the weapons as the designers start them.
+    WriteRaw(R"({"version":1,"progress":{"Level":2,"Wave":1,"GuideSeen":true}})");
+    back = fresh();
+    back.Coins = 99;
+    ASSERT_EQ(SaveFile(path).Load(backStore, message), SaveFile::LoadResult::Restored) << message;
+    EXPECT_EQ(back.Level, 2);
+    EXPECT_EQ(back.Coins, 0);
+    EXPECT_EQ(back.WeaponProfiles[2].Level, 1);
+    // A weapon this build does not know is no damage.
+    WriteRaw(R"({"version":1,"progress":{"Level":0,"Wave":0,"Coins":5,"WeaponLevels":{"Colt":2,"Laser":4}}})");
+    ASSERT_EQ(SaveFile(path).Load(backStore, message), SaveFile::LoadResult::Restored) << message;
+    EXPECT_EQ(back.Coins, 5);
+    EXPECT_EQ(back.WeaponProfiles[1].Level, 2);
+
+    // Damage in the new fields is damage: kept aside, never half read.
+    for (const char* text : {R"({"version":1,"progress":{"Level":0,"Wave":0,"Coins":-1}})",
+                             R"({"version":1,"progress":{"Level":0,"Wave":0,"Coins":2147483648}})",
+                             R"({"version":1,"progress":{"Level":0,"Wave":0,"Coins":"lots"}})",
+                             R"({"version":1,"progress":{"Level":0,"Wave":0,"WeaponLevels":{"Colt":0}}})",
+                             R"({"version":1,"progress":{"Level":0,"Wave":0,"WeaponLevels":[2]}})"}) {
+        WriteRaw(text);
+        EXPECT_EQ(SaveFile(path).Load(backStore, message), SaveFile::LoadResult::Replaced) << text;
+        EXPECT_TRUE(fs::exists(path + ".damaged")) << text;
+        fs::remove(path + ".damaged");
+    }
+}

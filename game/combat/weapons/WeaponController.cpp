@@ -24,8 +24,21 @@ void WeaponController::SetMonsterIndi(const WeaponProfile& weaponProfile) {
     const ::WeaponData* table = nullptr;
     if (auto* gm = Singleton<GameManager>::Instance().Get()) table = &gm->WeaponData;
     const ::WeaponIndi* row = nullptr;
+    int32_t level = weaponProfile.Level;
+    if (table) {
+        // A level bought under a table that has since lost it plays at the table's top level; the
+        // profile keeps what was bought.
+        const auto it = table->Weapon.find(weaponProfile.WeaponType);
+        const auto rows = it == table->Weapon.end() ? 0 : static_cast<int32_t>(it->second.WeaponIndis.size());
+        if (rows > 0 && level > rows) {
+            host::Log::Warning("WeaponController: the weapon table has " + std::to_string(rows) + " levels of " +
+                               std::string(EnumName(weaponProfile.WeaponType)) + ", not " + std::to_string(level) +
+                               "; it plays at level " + std::to_string(rows));
+            level = rows;
+        }
+    }
     try {
-        if (table) row = table->GetWeaponIndi(weaponProfile.WeaponType, weaponProfile.Level);
+        if (table) row = table->GetWeaponIndi(weaponProfile.WeaponType, level);
     } catch (const std::out_of_range&) {
         row = nullptr;
     }

@@ -138,14 +138,16 @@ struct BalanceOutput {
     std::string table, log, svg;
 };
 
-BalanceOutput Balance(const std::string& seed, const std::string& jobs, const std::string& svgName) {
+BalanceOutput Balance(const std::string& seed, const std::string& jobs, const std::string& svgName,
+                      const std::string& wave = "1") {
     const auto svg = std::filesystem::temp_directory_path() / svgName;
     std::filesystem::remove(svg);
     std::ostringstream out, err;
     BalanceOutput r;
-    r.code = HeadlessRunner::Main({"--headless", "--balance", "--level", "1", "--wave", "1", "--runs", "2", "--seed",
-                                   seed, "--jobs", jobs, "--balance-svg", svg.string()},
-                                  out, err);
+    std::vector<std::string> args{"--headless", "--balance", "--level", "1", "--runs", "2", "--seed", seed,
+                                  "--jobs", jobs, "--balance-svg", svg.string()};
+    if (!wave.empty()) args.insert(args.end(), {"--wave", wave});
+    r.code = HeadlessRunner::Main(args, out, err);
     r.table = out.str();
     r.log = err.str();
     std::ifstream in(svg);
@@ -209,4 +211,47 @@ TEST(BalanceTest, BadBalanceOptionsAndPresetsAreNamed) {
         EXPECT_EQ(HeadlessRunner::Main(args, out, err), c.code) << c.args[0];
         EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
     }
+}
+
+TEST(BalanceTest, PlayersBuyLevelsBetweenWavesAndTheTableStaysTheSameWhateverTheWorkers) {
+    // All of level 1: each skill's two players carry their purse and levels from wave to wave.
+    const BalanceOutput one = Balance("5", "1", "gk_balance_up_1.svg", "");
+    ASSERT_EQ(one.code, 0) << one.log;
+    const BalanceOutput four = Balance("5", "4", "gk_balance_up_4.svg", "");
+    ASSERT_EQ(four.code, 0) << four.log;
+    EXPECT_EQ(one.table, four.table);
+    // Every player starts at the designers' levels, and by the last wave some have bought more.
+    EXPECT_NE(one.table.find("| 1 | expert | 2 | 100 |"), std::string::npos) << one.table;
+    const auto last = one.table.find("| 5 | expert |");
+    ASSERT_NE(last, std::string::npos) << one.table;
+    const std::string row = one.table.substr(last, one.table.find('\n', last) - last);
+    EXPECT_EQ(row.find("| 1.0 / 1.0 / 1.0 / 1.0 |"), std::string::npos) << row;
+}
+
+TEST(BalanceTest, TheBuyRuleRaisesTheMostUsedWeaponWhileThePurseAffordsIt) {
+    WeaponData table;
+    for (WeaponType w : {WeaponType::Army_Knife, WeaponType::Colt, WeaponType::M134, WeaponType::Mini_Flamegun})
+        table.Weapon[w].WeaponIndis = {WeaponIndi{w, 1, 0, 10, 0.1f}, WeaponIndi{w, 2, 0, 20, 0.1f},
+                                       WeaponIndi{w, 3, 0, 30, 0.1f}};
+    UpgradeData prices;
+    prices.Prices[WeaponType::Colt] = {50, 100};
+    prices.Prices[WeaponType::M134] = {100, 200, 400};  // level 4 is not in the table
+    PlayerProfile p;
+    p.WeaponProfiles = {{WeaponType::Army_Knife, 1, 1}, {WeaponType::Colt, 1, 30}, {WeaponType::M134, 1, 120},
+                        {WeaponType::Mini_Flamegun, 1, 60}};
+    // Kills so far, knife / pistol / minigun / flame. The knife has no price, so the minigun is
+    // the most used weapon for sale; short of its price the player saves rather than buy the pistol.
+    p.Earn(90);
+    EXPECT_EQ(BuyUpgradesByRule(p, prices, table, {9, 1, 5, 0}), 0);
+    EXPECT_EQ(p.Coins, 90);
+    p.Earn(220);  // 310: level 2 for 100, level 3 for 200
+    EXPECT_EQ(BuyUpgradesByRule(p, prices, table, {9, 1, 5, 0}), 2);
+    EXPECT_EQ(p.WeaponProfiles[2].Level, 3);
+    EXPECT_EQ(p.Coins, 10);
+    // The minigun's next level is not in the table: the pistol, used next most, gets the coins.
+    p.Earn(200);
+    EXPECT_EQ(BuyUpgradesByRule(p, prices, table, {9, 1, 5, 0}), 2);
+    EXPECT_EQ(p.WeaponProfiles[1].Level, 3);
+    EXPECT_EQ(p.WeaponProfiles[2].Level, 3);
+    EXPECT_EQ(p.Coins, 60);
 }

@@ -20,14 +20,22 @@ TEST_F(SceneExtrasTest, AWonWavesEndScreenCountsTheCoinsThatFlyIn) {
     Load();
     CoinReward* reward = host_->FindObjectOfType<CoinReward>(true);
     ASSERT_NE(reward, nullptr);
-    auto coins = CoinRewardData::Load(GK_DATA_DIR);
-    ASSERT_TRUE(coins);
+    GameManager* gm = GameManager::Instance().Get();
+    ASSERT_NE(gm, nullptr);
+    gm->PlayerProfile.Coins = 100;
 
-    Singleton<UIMainManager>::Instance()->EndGamePanel->EndGame(true);
+    // A win with the gate untouched pays the whole bonus into the purse; the panel counts from the
+    // purse before the win up to the purse after it.
+    Singleton<GameController>::Instance()->EndGame(true);
+    const int32_t paid = gm->Upgrades.WinCoins(1.0f);
+    EXPECT_EQ(gm->PlayerProfile.Coins, 100 + paid);
+    RunFor(3.2);
+    EXPECT_EQ(reward->counter->TextAmount->text, "100");
+    ASSERT_TRUE(reward->earned);
+    EXPECT_NE(reward->earned->text.find("+" + std::to_string(paid) + " coins"), std::string::npos) << reward->earned->text;
+    EXPECT_NE(reward->earned->text.find("100%"), std::string::npos) << reward->earned->text;
     RunFor(4.0);
-    const int32_t shown = std::stoi(reward->counter->TextAmount->text);
-    EXPECT_GE(shown, coins->StartCoins + coins->CoinsPerWin);
-    EXPECT_LT(shown, coins->StartCoins + coins->CoinsPerWin + 10);
+    EXPECT_EQ(std::stoi(reward->counter->TextAmount->text), 100 + paid);
     ASSERT_TRUE(ParticleAttractorPool::Instance());
     EXPECT_EQ(ParticleAttractorPool::Instance()->GetActiveObjCount(), 0u);
     EXPECT_EQ(log.Count(host::LogLevel::Error), 0u);
