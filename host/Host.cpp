@@ -259,7 +259,7 @@ SceneObject& Host::CloneTree(const SceneObject& original, Transform* parent,
     }
     Transform& t = *copy.transform_;
     const Transform& ot = *original.transform_;
-    t.localPosition_ = ot.localPosition_;
+    t.localPosition_ = ot.LocalPosition();  // after a deferred pose is written
     t.localRotation_ = ot.localRotation_;
     t.localScale_ = ot.localScale_;
     t.dirty_ = true;

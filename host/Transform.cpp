@@ -9,7 +9,7 @@ namespace host {
 
 Transform::Transform(const Transform& other)
     : Component(other),
-      localPosition_(other.localPosition_),
+      localPosition_(other.LocalPosition()),
       localRotation_(other.localRotation_),
       localScale_(other.localScale_) {}
 
@@ -24,11 +24,13 @@ void Transform::MarkDirty() {
 // Setting the value already held changes nothing: poses written every frame whether or not they
 // moved (animation rest poses) keep their subtree's matrices and pose versions.
 void Transform::SetLocalPosition(const Vec3& p) {
+    Settle();
     if (p == localPosition_) return;
     localPosition_ = p;
     MarkDirty();
 }
 void Transform::SetLocalRotation(const Quat& q) {
+    Settle();
     if (q == localRotation_) return;  // before normalising, which may move the last bit
     const Quat n = glm::normalize(q);
     if (n == localRotation_) return;
@@ -36,12 +38,14 @@ void Transform::SetLocalRotation(const Quat& q) {
     MarkDirty();
 }
 void Transform::SetLocalScale(const Vec3& s) {
+    Settle();
     if (s == localScale_) return;
     localScale_ = s;
     MarkDirty();
 }
 
 const Mat4& Transform::LocalToWorld() const {
+    Settle();
     if (dirty_) {
         // Rotation columns scaled, translation last: the product of the three matrices, built directly.
         Mat4 local = glm::mat4_cast(localRotation_);
@@ -61,7 +65,10 @@ void Transform::SetPosition(const Vec3& p) {
     SetLocalPosition(parent_ ? Vec3(parent_->WorldToLocal() * Vec4(p, 1.0f)) : p);
 }
 
-Quat Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+Quat Transform::Rotation() const {
+    Settle();
+    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+}
 
 void Transform::SetRotation(const Quat& q) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
@@ -72,7 +79,10 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     SetRotation(q);
 }
 
-Vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
+Vec3 Transform::LossyScale() const {
+    Settle();
+    return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+}
 
 Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(LocalToWorld() * Vec4(p, 1.0f)); }
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(WorldToLocal() * Vec4(p, 1.0f)); }

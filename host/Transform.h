@@ -11,6 +11,18 @@
 
 namespace host {
 
+// Writes a transform's local pose later than it works the pose out, so a model posed every frame
+// touches its limbs only when someone looks at them. A transform handed a writer has it write what
+// it holds before the transform's pose is read or written by anyone else; a writer whose object is
+// gone is passed over.
+class DeferredPose {
+public:
+    virtual void WritePose() = 0;
+
+protected:
+    ~DeferredPose() = default;
+};
+
 class Transform final : public Component {
     HOST_COMPONENT(Transform)
 public:
@@ -18,13 +30,22 @@ public:
     // A copy takes the local pose only; the hierarchy is rebuilt by whoever copies.
     Transform(const Transform& other);
 
-    Vec3 LocalPosition() const { return localPosition_; }
+    Vec3 LocalPosition() const {
+        Settle();
+        return localPosition_;
+    }
     void SetLocalPosition(const Vec3& p);
-    Quat LocalRotation() const { return localRotation_; }
+    Quat LocalRotation() const {
+        Settle();
+        return localRotation_;
+    }
     void SetLocalRotation(const Quat& q);
-    Vec3 LocalEulerDegrees() const { return ToEulerDegrees(localRotation_); }
+    Vec3 LocalEulerDegrees() const { return ToEulerDegrees(LocalRotation()); }
     void SetLocalEulerDegrees(const Vec3& d) { SetLocalRotation(FromEulerDegrees(d)); }
-    Vec3 LocalScale() const { return localScale_; }
+    Vec3 LocalScale() const {
+        Settle();
+        return localScale_;
+    }
     void SetLocalScale(const Vec3& s);
 
     Vec3 Position() const;
@@ -67,11 +88,31 @@ public:
     // whenever this transform's world pose may have changed since LocalToWorld() was last read;
     // PoseEpoch() changes whenever any transform's does, so a cache that read every transform it
     // depends on is still valid while the epoch stands.
-    uint32_t PoseVersion() const { return poseVersion_; }
+    uint32_t PoseVersion() const {
+        Settle();
+        return poseVersion_;
+    }
     static uint64_t PoseEpoch() { return poseEpoch_; }
+
+    // The writer that holds this transform's next local pose (see DeferredPose); nullptr for none.
+    // W is a host object, so a writer that has been destroyed is known as such.
+    template <class W>
+    void SetDeferredPose(W* writer) {
+        deferred_ = writer;
+        deferredSlot_ = writer ? static_cast<const Object*>(writer)->Slot() : 0;
+        deferredGeneration_ = writer ? static_cast<const Object*>(writer)->Generation() : 0;
+    }
+    const DeferredPose* GetDeferredPose() const { return deferred_; }
+    // The subtree's world poses are to be worked out again: its writer is about to change poses
+    // below this transform without writing them yet.
+    void PoseChangedBelow() { MarkDirty(); }
 
 private:
     friend class Host;
+    void Settle() const {
+        if (deferred_ && detail::Registry::Generation(deferredSlot_) == deferredGeneration_) [[unlikely]]
+            deferred_->WritePose();
+    }
     void MarkDirty();
     Vec3 localPosition_{0.0f};
     Quat localRotation_{kIdentity};
@@ -81,6 +122,9 @@ private:
     mutable Mat4 world_{1.0f};
     mutable bool dirty_ = true;
     uint32_t poseVersion_ = 0;
+    DeferredPose* deferred_ = nullptr;
+    uint32_t deferredSlot_ = 0;
+    uint32_t deferredGeneration_ = 0;
     inline static uint64_t poseEpoch_ = 0;
 };
 

@@ -128,71 +128,40 @@ void MonsterPose::OnLateUpdate() {
     lastTint_ = tint;
     lastFlash_ = flash;
     settled_ = !dead || deathK >= 1.0f;
-    for (auto& part : parts) {
-        bool moves = false;
-        if (!dead) {
-            switch (part.swing) {
-                case Swing::Leg: moves = walking; break;
-                case Swing::Arm:
-                case Swing::Head: moves = walking || attacking; break;
-                case Swing::Wing:
-                case Swing::Tail: moves = true; break;
-                case Swing::None: break;
-            }
+    if (refresh || deferred_.madeFor != parts.size()) RememberSwinging();
+    const SwingState sw{&mo, walking, attacking, stride, attackA, cycles, t, now};
+
+    if (!refresh && deferred_.madeFor != SIZE_MAX) {
+        // Between refreshes only the swinging parts move: their turns are worked out here and written
+        // when the model is next looked at (WritePose).
+        bool any = false;
+        for (size_t k = 0; k < deferred_.count; ++k) {
+            Deferred::Swinging& s = deferred_.swinging[k];
+            s.write = !dead && Moves(s.swing, walking, attacking);
+            if (!s.write) continue;
+            s.turn = SwingTurn(sw, s.swing, s.phase);
+            any = true;
         }
+        if (any) {
+            deferred_.pending = true;
+            if (auto* p = pivot.Get()) p->PoseChangedBelow();
+        }
+        return;
+    }
+
+    // A refresh hands every part its pose and colour now; what was held back is overtaken.
+    deferred_.pending = false;
+    for (auto& part : parts) {
+        const bool moves = !dead && Moves(part.swing, walking, attacking);
         const bool restChanged = !(part.cachedRest == part.restEuler);
         if (!moves && !refresh && !restChanged) continue;
         if (auto* tr = part.transform.Get()) {
-            if (restChanged) {
-                const host::Vec3& e = part.restEuler;
-                part.cachedRest = e;
-                part.restYX = Turn(e.y, {0, 1, 0}) * Turn(e.x, {1, 0, 0});
-                part.restZ = Turn(e.z, {0, 0, 1});
-                part.rest = glm::normalize(part.restYX * part.restZ);
-                part.dead = Euler(part.deadEuler);
-            }
-            // Only the swinging axis is turned; a part at rest is handed its cached pose, which the
-            // transform takes as unchanged.
-            const float side = part.phase > 0.5f ? kPi : 0.0f;
-            float x = 0, y = 0, z = 0;
-            if (moves) {
-                switch (part.swing) {
-                    case Swing::Leg:
-                        if (walking) x = mo.legSwing * std::sin(stride + side);
-                        break;
-                    case Swing::Arm:
-                        if (attacking) {
-                            float armA = attackA;
-                            if (mo.alternateArms) {
-                                const float u = 2.0f * Frac((cycles + part.phase) / 2.0);
-                                armA = u < 1.0f ? AttackCurve(u) : 0.0f;
-                            }
-                            x = -mo.armRaise * armA;
-                        } else if (walking) {
-                            x = -mo.armSwing * std::sin(stride + side);
-                        }
-                        break;
-                    case Swing::Wing:
-                        z = (part.phase > 0.5f ? -1.0f : 1.0f) * mo.flap * std::sin(static_cast<float>(now) * mo.flapRate);
-                        break;
-                    case Swing::Tail: y = mo.wag * std::sin(t * 5.0f); break;
-                    case Swing::Head:
-                        if (walking) x = mo.nod * std::sin(2.0f * stride);
-                        if (attacking) x = mo.nod * (1.5f * attackA - 1.0f);
-                        break;
-                    case Swing::None: break;
-                }
-            }
-            if (dead)
+            if (dead) {
+                CacheRest(part);
                 tr->SetLocalRotation(glm::slerp(part.rest, part.dead, slack));
-            else if (x != 0)
-                tr->SetLocalRotation(part.restYX * Turn(x, {1, 0, 0}) * part.restZ);
-            else if (z != 0)
-                tr->SetLocalRotation(part.rest * Turn(z, {0, 0, 1}));
-            else if (y != 0)
-                tr->SetLocalRotation(Turn(y, {0, 1, 0}) * part.rest);
-            else
-                tr->SetLocalRotation(part.rest);
+            } else {
+                Place(part, *tr, moves ? SwingTurn(sw, part.swing, part.phase) : host::Vec3(0.0f));
+            }
         }
         if (!refresh) continue;
         if (auto* r = part.renderer.Get()) {
@@ -200,5 +169,106 @@ void MonsterPose::OnLateUpdate() {
             if (!(r->material.color == c)) r->material.color = c;
             if (skinMat && r->material.texture != skinMat->texture) r->material.texture = skinMat->texture;
         }
+    }
+}
+
+bool MonsterPose::Moves(Swing swing, bool walking, bool attacking) {
+    switch (swing) {
+        case Swing::Leg: return walking;
+        case Swing::Arm:
+        case Swing::Head: return walking || attacking;
+        case Swing::Wing:
+        case Swing::Tail: return true;
+        case Swing::None: break;
+    }
+    return false;
+}
+
+host::Vec3 MonsterPose::SwingTurn(const SwingState& st, Swing swing, float phase) {
+    // Only the swinging axis is turned.
+    const Motion& mo = *st.motion;
+    const float side = phase > 0.5f ? kPi : 0.0f;
+    float x = 0, y = 0, z = 0;
+    switch (swing) {
+        case Swing::Leg:
+            if (st.walking) x = mo.legSwing * std::sin(st.stride + side);
+            break;
+        case Swing::Arm:
+            if (st.attacking) {
+                float armA = st.attackA;
+                if (mo.alternateArms) {
+                    const float u = 2.0f * Frac((st.cycles + phase) / 2.0);
+                    armA = u < 1.0f ? AttackCurve(u) : 0.0f;
+                }
+                x = -mo.armRaise * armA;
+            } else if (st.walking) {
+                x = -mo.armSwing * std::sin(st.stride + side);
+            }
+            break;
+        case Swing::Wing:
+            z = (phase > 0.5f ? -1.0f : 1.0f) * mo.flap * std::sin(static_cast<float>(st.now) * mo.flapRate);
+            break;
+        case Swing::Tail: y = mo.wag * std::sin(st.time * 5.0f); break;
+        case Swing::Head:
+            if (st.walking) x = mo.nod * std::sin(2.0f * st.stride);
+            if (st.attacking) x = mo.nod * (1.5f * st.attackA - 1.0f);
+            break;
+        case Swing::None: break;
+    }
+    return {x, y, z};
+}
+
+void MonsterPose::CacheRest(Part& part) {
+    if (part.cachedRest == part.restEuler) return;
+    const host::Vec3& e = part.restEuler;
+    part.cachedRest = e;
+    part.restYX = Turn(e.y, {0, 1, 0}) * Turn(e.x, {1, 0, 0});
+    part.restZ = Turn(e.z, {0, 0, 1});
+    part.rest = glm::normalize(part.restYX * part.restZ);
+    part.dead = Euler(part.deadEuler);
+}
+
+void MonsterPose::Place(Part& part, host::Transform& tr, const host::Vec3& turn) {
+    CacheRest(part);
+    // A part at rest is handed its cached pose, which the transform takes as unchanged.
+    if (turn.x != 0)
+        tr.SetLocalRotation(part.restYX * Turn(turn.x, {1, 0, 0}) * part.restZ);
+    else if (turn.z != 0)
+        tr.SetLocalRotation(part.rest * Turn(turn.z, {0, 0, 1}));
+    else if (turn.y != 0)
+        tr.SetLocalRotation(Turn(turn.y, {0, 1, 0}) * part.rest);
+    else
+        tr.SetLocalRotation(part.rest);
+}
+
+void MonsterPose::RememberSwinging() {
+    deferred_.pending = false;
+    deferred_.count = 0;
+    deferred_.madeFor = parts.size();
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i].swing == Swing::None) continue;
+        if (deferred_.count == Deferred::kMax || i > UINT16_MAX) {
+            deferred_.madeFor = SIZE_MAX;  // every part is posed at once, each frame
+            break;
+        }
+        Deferred::Swinging& s = deferred_.swinging[deferred_.count++];
+        s.index = static_cast<uint16_t>(i);
+        s.swing = parts[i].swing;
+        s.phase = parts[i].phase;
+        s.write = false;
+    }
+    if (deferred_.madeFor == SIZE_MAX) return;
+    for (size_t k = 0; k < deferred_.count; ++k)
+        if (auto* tr = parts[deferred_.swinging[k].index].transform.Get()) tr->SetDeferredPose(this);
+}
+
+void MonsterPose::WritePose() {
+    if (!deferred_.pending) return;
+    deferred_.pending = false;  // first: the writes below come back here through the transforms
+    for (size_t k = 0; k < deferred_.count; ++k) {
+        const Deferred::Swinging& s = deferred_.swinging[k];
+        if (!s.write || s.index >= parts.size()) continue;
+        Part& part = parts[s.index];
+        if (auto* tr = part.transform.Get()) Place(part, *tr, s.turn);
     }
 }

@@ -5,6 +5,10 @@
 // hit boxes stay where they are), and a death of its own per type that ends with the body lying on
 // the ground. The parts' colours are their own, tinted by the material the monster gives its skin
 // renderer (living or dead) and flashed on a hit.
+//
+// Between changes of state or colour only the parts that swing move, and their turns are held here
+// and written to their transforms when anything next reads (or writes) the model's poses: a frame
+// nobody draws leaves the limbs untouched.
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -17,7 +21,7 @@
 
 class Monster;
 
-class MonsterPose : public host::Behaviour {
+class MonsterPose : public host::Behaviour, public host::DeferredPose {
     HOST_COMPONENT(MonsterPose)
 public:
     enum class Swing : uint8_t { None, Leg, Arm, Wing, Tail, Head };
@@ -76,6 +80,7 @@ public:
     void OnLateUpdate() override;
 
     void VisitReferences(host::ReferenceVisitor& visitor) override;
+    void WritePose() override;
 
     // The wind-up and blow of one attack cycle, u in [0, 1) with the blow landing at u = 0: 0 at rest,
     // 1 fully wound up. Exposed for the tests that check the blow lines up with the gate's damage.
@@ -92,4 +97,43 @@ private:
     host::Color lastTint_{-1, -1, -1, -1};
     float lastFlash_ = -1;
     bool settled_ = false;  // every part holds its pose and colour for the current state
+    // The parts that swing at all (swing other than None) and the turns they are to be given. A copy
+    // starts with none: its parts are other transforms.
+    struct Deferred {
+        static constexpr size_t kMax = 24;  // a model with more swinging parts is posed at once
+        struct Swinging {
+            host::Vec3 turn{0.0f};
+            float phase = 0;
+            uint16_t index = 0;
+            Swing swing = Swing::None;
+            bool write = false;
+        };
+        Swinging swinging[kMax];
+        size_t count = 0;
+        size_t madeFor = SIZE_MAX - 1;  // parts.size() the list was made for; SIZE_MAX: too many
+        bool pending = false;
+        Deferred() = default;
+        Deferred(const Deferred&) {}
+        Deferred& operator=(const Deferred&) {
+            count = 0;
+            madeFor = SIZE_MAX - 1;
+            pending = false;
+            return *this;
+        }
+    };
+    // What a swing's turn depends on, for one frame.
+    struct SwingState {
+        const Motion* motion;
+        bool walking, attacking;
+        float stride, attackA;
+        double cycles;
+        float time;
+        double now;
+    };
+    static bool Moves(Swing swing, bool walking, bool attacking);
+    static host::Vec3 SwingTurn(const SwingState& state, Swing swing, float phase);
+    static void CacheRest(Part& part);
+    static void Place(Part& part, host::Transform& transform, const host::Vec3& turn);
+    void RememberSwinging();
+    Deferred deferred_;
 };

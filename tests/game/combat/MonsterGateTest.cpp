@@ -191,6 +191,45 @@ TEST_F(MonsterGateTest, ThePoseFollowsTheAnimator) {
 }
 
 namespace {
+// A transform's world matrix worked out afresh from the local values along its parent chain.
+host::Mat4 FromLocals(const host::Transform& t) {
+    host::Mat4 m = glm::translate(host::Mat4(1.0f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+                   glm::scale(host::Mat4(1.0f), t.LocalScale());
+    return t.Parent() ? FromLocals(*t.Parent()) * m : m;
+}
+}  // namespace
+
+// Limb turns are written when the model is next looked at: whoever looks first (something hung
+// under a limb, the limb itself, a clone) sees this frame's pose, not the one last read.
+TEST_F(MonsterGateTest, EveryReaderSeesTheLimbsOfThisFrame) {
+    LoadOne({});
+    Monster& m = Only();
+    auto* pose = m.animator->Owner().Get<MonsterPose>();
+    ASSERT_NE(pose, nullptr);
+    MonsterPose::Part* arm = nullptr;
+    for (auto& p : pose->parts)
+        if (p.swing == MonsterPose::Swing::Arm) arm = &p;
+    ASSERT_NE(arm, nullptr);
+    host::Transform& tag = host_->CreateObject("Tag", arm->transform.Get()).GetTransform();
+    tag.SetLocalPosition({0.0f, -1.0f, 0.0f});
+    m.Move(1);
+    RunFor(0.3);
+    for (int i = 0; i < 10; ++i) {
+        (void)tag.Position();  // everything read, so only this frame's writes can make it dirty again
+        Frame();
+        const host::Vec3 seen = tag.Position();
+        const host::Vec3 fresh(FromLocals(tag)[3]);
+        EXPECT_LT(glm::length(seen - fresh), 1e-4f) << "frame " << i;
+    }
+    Frame();
+    host::SceneObject& copy = host_->Instantiate(m.Owner());
+    host::Transform* copiedArm = copy.GetTransform().Find("Model/Rig/Pivot/" + arm->transform->Owner().Name());
+    ASSERT_NE(copiedArm, nullptr);
+    const host::Quat want = arm->transform->LocalRotation();
+    EXPECT_GT(std::abs(glm::dot(copiedArm->LocalRotation(), want)), 0.99999f) << "the clone takes this frame's turn";
+}
+
+namespace {
 // How far a part has turned from its rest pose, in degrees.
 float TurnedFromRest(const MonsterPose::Part& p) {
     const float d = std::min(1.0f, std::abs(glm::dot(p.transform->LocalRotation(), p.rest)));
