@@ -45,6 +45,7 @@ Frontend::~Frontend() {
     Guard("the last save", [&] { Save(); });
     // GL objects go before their context.
     canvas_.reset();
+    fences_.reset();
     text_.reset();
     painter_.reset();
     scene_.reset();
@@ -82,6 +83,7 @@ Frontend::StartResult Frontend::Start(std::string& why) {
     }
     GlProgram::ChooseDialect(platform_->GlEs());
 
+    fences_ = std::make_unique<FrameFences>();
     painter_ = std::make_unique<Painter2D>();
     text_ = std::make_unique<TextRenderer>();
     if (!painter_->Init() || !text_->Init(GK_FONT_DIR)) {
@@ -206,12 +208,15 @@ void Frontend::UpdateLayout() {
 int Frontend::Run() {
     lastFrame_ = std::chrono::steady_clock::now();
     platform_->RunLoop([this] { return Frame(); });
+    if (!options_.stats.empty() && !counters_.Write(options_.stats) && exitCode_ == exit_code::kDone)
+        exitCode_ = exit_code::kWriteFailed;
     if (Faults() > 0 && exitCode_ == exit_code::kDone) exitCode_ = exit_code::kFault;
     return exitCode_;
 }
 
 bool Frontend::Frame() {
     const auto start = std::chrono::steady_clock::now();
+    counters_.BeginFrame();
     platform_->PollEvents([this](const PlatformEvent& e) { Guard("handling a window event", [&] { HandleEvent(e); }); });
     if (quit_) return false;
 
@@ -262,7 +267,11 @@ bool Frontend::Frame() {
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
         workMs_.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
+    counters_.BeginDraw();
     platform_->Present();
+    fences_->EndFrame();
+    counters_.EndDraw();
+    counters_.EndFrame(stats_.drawCalls);
     if (Faults() > faultsBefore) {
         // Whatever the fault broke, what the player earned so far is kept.
         if (faultyFrames_++ == 0) Guard("saving the progress after a fault", [&] { Save(); });
@@ -487,6 +496,7 @@ void Frontend::PointerUp(float x, float y) {
 }
 
 void Frontend::Render() {
+    counters_.BeginDraw();
     scene_->Draw(*host_, drawableW_, drawableH_, control_.Paused() ? 0.0f : renderDelta_, options_.debugLines);
 
     painter_->Begin(drawableW_, drawableH_);
@@ -494,13 +504,14 @@ void Frontend::Render() {
     if (options_.debugLines) DrawScreenDebugLines();
     stats_.frameMs = frameTimer_.AverageMs();
     stats_.fps = stats_.frameMs > 0 ? static_cast<float>(1000.0 / stats_.frameMs) : 0.0f;
-    stats_.liveObjects = host_->LiveObjectCount();
+    if (debugOverlay_) stats_.liveObjects = host_->LiveObjectCount();  // a walk over every object: only when shown
     stats_.width = drawableW_;
     stats_.height = drawableH_;
     shell_.Draw(*painter_, *text_, control_, debugOverlay_, stats_, SceneControls() == nullptr);
     painter_->End();
     // The overlay shows the previous frame's count: this one is still being drawn.
     stats_.drawCalls = painter_->DrawCalls() + scene_->DrawCalls();
+    counters_.EndDraw();
 }
 
 void Frontend::DrawScreenDebugLines() {

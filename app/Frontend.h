@@ -11,6 +11,8 @@
 
 #include "app/CameraFit.h"
 #include "app/CanvasRenderer.h"
+#include "app/FrameCounters.h"
+#include "app/FrameFences.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
 #include "app/Painter2D.h"
@@ -117,6 +119,8 @@ private:
     host::Ref<PlayControls> sceneControls_;
     FrameTimer frameTimer_;
     FrameStats stats_;
+    FrameCounters counters_;
+    std::unique_ptr<FrameFences> fences_;
     bool debugOverlay_ = false;
     std::optional<ScriptPlayer> script_;
     std::unique_ptr<SaveFile> save_;

@@ -49,7 +49,8 @@ void Disc(MeshData& m, float y, float r, bool up, int32_t segments) {
         m.vertices.push_back({{r * std::cos(a), y, r * std::sin(a)}, n});
     }
     for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s)
-        m.indices.insert(m.indices.end(), {base, base + 1 + s, base + 2 + s});
+        m.indices.insert(m.indices.end(), up ? std::initializer_list<uint32_t>{base, base + 2 + s, base + 1 + s}
+                                              : std::initializer_list<uint32_t>{base, base + 1 + s, base + 2 + s});
 }
 
 // Profile of a sphere of radius r whose upper half is lifted by lift and lower half lowered by lift.

@@ -23,4 +23,6 @@ struct MeshData {
 enum class MeshKind : uint8_t { Box, Sphere, Capsule, Cylinder, Plane, Cone, Quad, Count };
 
 MeshKind KindOf(host::MeshShape shape);
+// A shape whose mesh encloses its volume, every face wound outwards (the plane and the quad are open).
+constexpr bool Closed(MeshKind kind) { return kind != MeshKind::Plane && kind != MeshKind::Quad && kind != MeshKind::Count; }
 MeshData BuildMesh(MeshKind kind, const RenderData& data);

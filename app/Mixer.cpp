@@ -4,17 +4,40 @@
 #include <cmath>
 
 void Mixer::AddClip(const std::string& name, std::vector<float> samples) {
-    clips_[name] = std::make_shared<const std::vector<float>>(std::move(samples));
+    clips_[name] = {std::make_shared<const std::vector<float>>(std::move(samples)), {}};
 }
 
-size_t Mixer::ClipLength(const std::string& name) const {
+void Mixer::AddClip(const std::string& name, std::function<std::vector<float>()> make) {
+    clips_[name] = {nullptr, std::move(make)};
+}
+
+const std::shared_ptr<const std::vector<float>>* Mixer::Made(const std::string& name) {
     auto it = clips_.find(name);
-    return it == clips_.end() ? 0 : it->second->size();
+    if (it == clips_.end()) return nullptr;
+    Clip& c = it->second;
+    if (!c.samples) {
+        c.samples = std::make_shared<const std::vector<float>>(c.make ? c.make() : std::vector<float>());
+        c.make = nullptr;
+    }
+    return &c.samples;
+}
+
+bool Mixer::Prepare(const std::string& name) { return Made(name) != nullptr; }
+
+bool Mixer::PrepareNext() {
+    for (auto& [name, clip] : clips_)
+        if (!clip.samples) return Prepare(name);
+    return false;
+}
+
+size_t Mixer::ClipLength(const std::string& name) {
+    const auto* clip = Made(name);
+    return clip ? (*clip)->size() : 0;
 }
 
 bool Mixer::Play(const std::string& name, float volume, bool loop, uint64_t key) {
-    auto it = clips_.find(name);
-    if (it == clips_.end() || it->second->empty()) return false;
+    const auto* clip = Made(name);
+    if (!clip || (*clip)->empty()) return false;
     if (key) Stop(key);
     if (static_cast<int32_t>(voices_.size()) >= maxVoices_) {
         auto victim = std::min_element(voices_.begin(), voices_.end(), [](const Voice& a, const Voice& b) {
@@ -24,7 +47,7 @@ bool Mixer::Play(const std::string& name, float volume, bool loop, uint64_t key)
         });
         voices_.erase(victim);
     }
-    voices_.push_back({it->second, 0, volume, loop, key, ++counter_});
+    voices_.push_back({*clip, 0, volume, loop, key, ++counter_});
     return true;
 }
 

@@ -95,9 +95,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!(in >> i[0] >> c1 >> i[1] >> c2 >> i[2] >> c3 >> i[3]) || c1 != ',' || c2 != ',' || c3 != ',' ||
                 !in.eof() || i[0] < 0 || i[1] < 0 || i[2] < 0 || i[3] < 0)
                 return fail("option --insets needs LEFT,TOP,RIGHT,BOTTOM pixels from 0, got '" + v + "'");
-        } else if (a == "--data" || a == "--screenshot" || a == "--script" || a == "--events") {
+        } else if (a == "--data" || a == "--screenshot" || a == "--script" || a == "--events" || a == "--stats") {
             if (!value(v) || v.empty()) return fail("option " + a + " needs a value");
-            (a == "--data" ? o.dataDir : a == "--screenshot" ? o.screenshot : a == "--script" ? o.script : o.events) = v;
+            (a == "--data"         ? o.dataDir
+             : a == "--screenshot" ? o.screenshot
+             : a == "--script"     ? o.script
+             : a == "--events"     ? o.events
+                                   : o.stats) = v;
             if (a != "--data") windowOnly();
         } else {
             return fail("unknown option '" + a + "'");
@@ -133,6 +137,8 @@ const char* OptionsHelp() {
            "                      drag X1 Y1 X2 Y2 <s>, key <name>, button <name>, screenshot FILE\n"
            "                      (pixels, y up)\n"
            "  --events FILE       write the game's events there, one line each: <game seconds> <name> <fields>\n"
+           "  --stats FILE        at the end, write the main thread's CPU per frame (game, drawing), the draw\n"
+           "                      calls per frame and the time to the first presented frame there\n"
            "  --headless ...      run without a window (the headless runner's own options follow)\n"
            "  --headless --balance [--runs N --jobs N --balance-svg FILE --skills FILE]\n"
            "                      play every wave at each skill preset; print win rates (see README)\n"

@@ -46,6 +46,7 @@ struct AppOptions {
     // Timed input lines played into the window ("at <seconds> <action> ...").
     std::string script;
     std::string events;  // the game's events, one "<seconds> <name> <fields>" line each
+    std::string stats;   // where the main thread's time per frame and the draw calls are written at the end
     // Everything as given, for the headless runner.
     std::vector<std::string> args;
     // The options given that only a window can honour (drawing, input, frame counts, the game's

@@ -11,18 +11,21 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aLocal;
 layout(location = 4) in vec2 aHalf;
 layout(location = 5) in float aRadius;
+layout(location = 6) in float aTextured;
 uniform vec2 uScreen;
-out vec2 vUv; out vec4 vColor; out vec2 vLocal; flat out vec2 vHalf; flat out float vRadius;
+out vec2 vUv; out vec4 vColor; out vec2 vLocal; flat out vec2 vHalf; flat out float vRadius; flat out float vTextured;
 void main() {
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
-    vUv = aUv; vColor = aColor; vLocal = aLocal; vHalf = aHalf; vRadius = aRadius;
+    vUv = aUv; vColor = aColor; vLocal = aLocal; vHalf = aHalf; vRadius = aRadius; vTextured = aTextured;
 })";
 
 const char* kFragment = R"(in vec2 vUv; in vec4 vColor; in vec2 vLocal; flat in vec2 vHalf; flat in float vRadius;
+flat in float vTextured;
 uniform sampler2D uTex;
 out vec4 outColor;
 void main() {
-    vec4 c = texture(uTex, vUv) * vColor;
+    // A flat quad is white whatever texture the batch has bound: flat and textured quads share a batch.
+    vec4 c = mix(vec4(1.0), texture(uTex, vUv), vTextured) * vColor;
     if (vRadius > 0.0) {
         vec2 q = abs(vLocal) - vHalf + vRadius;
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vRadius;
@@ -52,6 +55,7 @@ bool Painter2D::Init() {
     attr(3, 2, offsetof(Vertex, lx));
     attr(4, 2, offsetof(Vertex, hx));
     attr(5, 1, offsetof(Vertex, radius));
+    attr(6, 1, offsetof(Vertex, textured));
     glBindVertexArray(0);
 
     const uint32_t white = 0xffffffffu;
@@ -110,8 +114,9 @@ void Painter2D::Image(const PixelRect& r, GLuint texture, host::Vec4 uv, const h
 void Painter2D::Quad(const host::Vec2 corners[4], GLuint texture, host::Vec4 uv, const host::Color& c,
                      host::Vec2 size, float radius) {
     if (c.a <= 0.0f) return;
-    if (texture == 0) texture = white_;
-    if (texture != texture_) {
+    // Flat quads take whatever texture is bound; only a new texture ends the batch.
+    const float textured = texture == 0 || texture == white_ ? 0.0f : 1.0f;
+    if (textured > 0 && texture != texture_) {
         Flush();
         texture_ = texture;
     }
@@ -119,19 +124,15 @@ void Painter2D::Quad(const host::Vec2 corners[4], GLuint texture, host::Vec4 uv,
     radius = std::min(radius, std::min(hx, hy));
     // uv.y (v0) belongs to the top edge, the image's first row.
     const Vertex v[4] = {
-        {corners[0].x, corners[0].y, uv.x, uv.w, c.r, c.g, c.b, c.a, -hx, -hy, hx, hy, radius},
-        {corners[1].x, corners[1].y, uv.z, uv.w, c.r, c.g, c.b, c.a, hx, -hy, hx, hy, radius},
-        {corners[2].x, corners[2].y, uv.z, uv.y, c.r, c.g, c.b, c.a, hx, hy, hx, hy, radius},
-        {corners[3].x, corners[3].y, uv.x, uv.y, c.r, c.g, c.b, c.a, -hx, hy, hx, hy, radius},
+        {corners[0].x, corners[0].y, uv.x, uv.w, c.r, c.g, c.b, c.a, -hx, -hy, hx, hy, radius, textured},
+        {corners[1].x, corners[1].y, uv.z, uv.w, c.r, c.g, c.b, c.a, hx, -hy, hx, hy, radius, textured},
+        {corners[2].x, corners[2].y, uv.z, uv.y, c.r, c.g, c.b, c.a, hx, hy, hx, hy, radius, textured},
+        {corners[3].x, corners[3].y, uv.x, uv.y, c.r, c.g, c.b, c.a, -hx, hy, hx, hy, radius, textured},
     };
     vertices_.insert(vertices_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
 }
 
 void Painter2D::Triangle(const host::Vec2 p[3], const host::Color c[3]) {
-    if (texture_ != white_) {
-        Flush();
-        texture_ = white_;
-    }
     for (int i = 0; i < 3; ++i)
-        vertices_.push_back({p[i].x, p[i].y, 0.5f, 0.5f, c[i].r, c[i].g, c[i].b, c[i].a, 0, 0, 0, 0, 0});
+        vertices_.push_back({p[i].x, p[i].y, 0.5f, 0.5f, c[i].r, c[i].g, c[i].b, c[i].a, 0, 0, 0, 0, 0, 0});
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Batched 2-D quads in pixels (origin at the bottom left, y up, as the host's pointer and canvas
 // count): flat or textured, tinted, optionally with rounded corners. Quads are drawn in the order
-// given; a batch is flushed when the texture changes or at End.
+// given; a batch is flushed when a textured quad needs another texture than the batch's, or at End
+// (flat quads and triangles join any batch).
 #include "app/platform/Gl.h"
 
 #include <vector>
@@ -40,6 +41,7 @@ public:
 private:
     struct Vertex {
         float x, y, u, v, r, g, b, a, lx, ly, hx, hy, radius;
+        float textured;  // 0: flat colour, the bound texture is not sampled
     };
     void Flush();
 

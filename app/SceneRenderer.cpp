@@ -285,7 +285,8 @@ void SceneRenderer::Draw(host::Host& host, int32_t width, int32_t height, float 
             const host::Vec3 at(model[3]);
             transparent_.push_back({kind, glm::dot(at - camPos, camForward), inst});
         } else {
-            opaque_[static_cast<size_t>(kind)].push_back(inst);
+            const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+            opaque_[static_cast<size_t>(kind) * 2 + (mirrored ? 1 : 0)].push_back(inst);  // see the opaque pass
         }
     };
     for (host::MeshRenderer* r : host.FindObjectsOfType<host::MeshRenderer>()) {
@@ -316,7 +317,22 @@ void SceneRenderer::Draw(host::Host& host, int32_t width, int32_t height, float 
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    for (size_t k = 0; k < opaque_.size(); ++k) DrawBatch(static_cast<MeshKind>(k), opaque_[k].data(), opaque_[k].size());
+    // The closed shapes' back faces are always behind their own front faces: culled, half of the
+    // triangles never reach the rasteriser. The meshes' outward faces turn clockwise on screen through
+    // the left-handed projection, and anticlockwise on a mirrored piece (its own batch).
+    glCullFace(GL_BACK);
+    for (size_t k = 0; k < opaque_.size(); ++k) {
+        const auto kind = static_cast<MeshKind>(k / 2);
+        if (Closed(kind)) {
+            glEnable(GL_CULL_FACE);
+            glFrontFace(k % 2 ? GL_CCW : GL_CW);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
+        DrawBatch(kind, opaque_[k].data(), opaque_[k].size());
+    }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
 
     // Transparent pieces far to near, drawn in runs of one shape.
     glEnable(GL_BLEND);

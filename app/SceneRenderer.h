@@ -64,7 +64,8 @@ private:
     GlProgram mesh_, particles_, sky_, lines_;
     std::array<Gpu, static_cast<size_t>(MeshKind::Count)> gpu_{};
     GLuint particleVao_ = 0, particleVbo_ = 0, skyVao_ = 0, lineVao_ = 0, lineVbo_ = 0;
-    std::array<std::vector<Instance>, static_cast<size_t>(MeshKind::Count)> opaque_;
+    // Two batches per shape: as modelled, and mirrored (a negative scale turns its faces inside out).
+    std::array<std::vector<Instance>, 2 * static_cast<size_t>(MeshKind::Count)> opaque_;
     std::vector<Pending> transparent_;
     std::vector<Particle> particleData_;
     std::vector<Instance> trailGlow_, trailCore_;

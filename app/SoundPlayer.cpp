@@ -78,8 +78,10 @@ bool SoundPlayer::Load(const std::string& path) {
     std::map<std::string, bool> loops;
     uint32_t seed = 1;
     for (auto& [name, recipe] : recipes) {
-        mixer.AddClip(name, Synthesize(recipe, rate, seed++));
         loops[name] = recipe.loop;
+        // Synthesised when first needed: a run without a device may never need them, and one with a
+        // device makes them a frame at a time once it plays (see Update).
+        mixer.AddClip(name, [recipe = std::move(recipe), rate, s = seed++] { return Synthesize(recipe, rate, s); });
     }
     std::map<std::string, std::string> clips;
     if (auto c = j->find("clips"); c != j->end()) clips = c->get<std::map<std::string, std::string>>();
@@ -133,6 +135,7 @@ std::string SoundPlayer::SoundFor(const std::string& clip) const {
 bool SoundPlayer::Play(const std::string& nameOrClip, float volume) {
     const std::string name = SoundFor(nameOrClip);
     if (name.empty()) return false;
+    mixer_.Prepare(name);  // outside the lock: the audio thread never waits for a synthesis
     Lock lock(device_);
     ++plays_;
     return mixer_.Play(name, volume);
@@ -145,6 +148,11 @@ void SoundPlayer::SetMuted(bool muted) {
 
 void SoundPlayer::Update(host::Host& host) {
     auto* playback = host.FindSystem<host::PlaybackSystem>();
+    // Clips are made outside the lock: one a frame while a device plays, and any a source needs now.
+    if (device_) mixer_.PrepareNext();
+    if (playback)
+        for (host::SoundSource* s : playback->SoundSources())
+            if (s->IsPlaying()) mixer_.Prepare(SoundFor(s->clip));
     std::unordered_map<int32_t, uint64_t> now;
     Lock lock(device_);
     if (playback) {

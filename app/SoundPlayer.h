@@ -1,5 +1,6 @@
 #pragma once
-// The game's sounds: synthesised from data/sounds.json at start-up and played when a host sound
+// The game's sounds: synthesised from data/sounds.json (each when first needed, never at start-up)
+// and played when a host sound
 // source starts playing (its play count moves) or when the front-end names an effect itself. Looping
 // sources (the flame) keep a voice for as long as they play.
 //
@@ -26,8 +27,9 @@ public:
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
 
-    // Synthesises every recipe of the file; false (with a log line per problem) when the file fails
-    // its check, in which case nothing of it is kept and the game plays silent.
+    // Reads and checks every recipe of the file (synthesising comes later, see Mixer); false (with a
+    // log line per problem) when the file fails its check, in which case nothing of it is kept and
+    // the game plays silent.
     bool Load(const std::string& path);
     static const host::Schema& Schema();
     // Starts playing through out (which must outlive this player); false when it has no device.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FrameCounters.h"
 #include "app/Frontend.h"
 #include "app/Headless.h"
 #include "app/Options.h"
@@ -88,6 +89,7 @@ int Main(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    FrameCounters::SinceStart();  // the clock of the time to the first frame starts here
     try {
         return Main(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& e) {

@@ -5,7 +5,7 @@
 
 namespace host {
 
-Behaviour::Behaviour(const Behaviour& other) : Component(other) {}
+Behaviour::Behaviour(const Behaviour& other) : Component(other) { isBehaviour_ = true; }
 
 void Behaviour::OnSceneEnable() {
     Host& h = Owner().GetHost();

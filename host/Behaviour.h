@@ -49,7 +49,7 @@ public:
     bool Started() const { return started_; }
 
 protected:
-    Behaviour() = default;
+    Behaviour() { isBehaviour_ = true; }
     Behaviour(const Behaviour& other);
 
     void OnSceneEnable() override;
@@ -66,5 +66,11 @@ private:
     uint64_t sequence_ = 0;
     uint32_t firstRoutine_ = 0;
 };
+
+// The component as a behaviour, or null when it is an engine component.
+inline Behaviour* AsBehaviour(Component* c) { return c && c->IsBehaviour() ? static_cast<Behaviour*>(c) : nullptr; }
+inline const Behaviour* AsBehaviour(const Component* c) {
+    return c && c->IsBehaviour() ? static_cast<const Behaviour*>(c) : nullptr;
+}
 
 }  // namespace host

@@ -54,6 +54,9 @@ public:
     virtual void VisitReferences(ReferenceVisitor&) {}
     // The per-frame phases a behaviour handles (detail::k...Phase bits); HOST_COMPONENT fills it in.
     virtual unsigned PhaseMask() const { return detail::kAllPhases; }
+    // True for behaviours: set by Behaviour's constructors, so the activation paths tell a behaviour
+    // from an engine component without a cast (see AsBehaviour in Behaviour.h).
+    bool IsBehaviour() const { return isBehaviour_; }
 
 protected:
     Component() = default;
@@ -71,9 +74,11 @@ protected:
 private:
     friend class SceneObject;
     friend class Host;
+    friend class Behaviour;
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
     bool live_ = false;
+    bool isBehaviour_ = false;
 };
 
 }  // namespace host

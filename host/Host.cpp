@@ -137,7 +137,7 @@ SceneObject& Host::CreateTemplate(std::string name) {
 }
 
 void Host::OnComponentAttached(SceneObject& o, Component& c) {
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) b->sequence_ = ++nextSequence_;
+    if (auto* b = AsBehaviour(&c)) b->sequence_ = ++nextSequence_;
     if (o.pendingWake_ || o.template_) return;
     SyncComponent(o, c);
 }
@@ -170,7 +170,7 @@ void Host::SyncInOrder(size_t base) {
         SceneObject& o = *syncing_[i];
         for (size_t k = 0; k < o.components_.size() && o.IsAlive(); ++k) {
             Component& c = *o.components_[k];
-            if (!dynamic_cast<Behaviour*>(&c)) SyncComponent(o, c);
+            if (!AsBehaviour(&c)) SyncComponent(o, c);
         }
     }
     // Then the behaviours in execution order, ties in creation order.
@@ -179,7 +179,7 @@ void Host::SyncInOrder(size_t base) {
         const SceneObject& o = *syncing_[i];
         if (!o.IsAlive()) continue;
         for (auto& c : o.components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) syncOrder_.push_back({b->ExecutionOrder(), b->sequence_, b});
+            if (auto* b = AsBehaviour(c.get())) syncOrder_.push_back({b->ExecutionOrder(), b->sequence_, b});
     }
     std::sort(syncOrder_.begin() + static_cast<ptrdiff_t>(from), syncOrder_.end(),
               [](const Ordered& x, const Ordered& y) { return x.order != y.order ? x.order < y.order : x.sequence < y.sequence; });
@@ -194,7 +194,7 @@ void Host::SyncInOrder(size_t base) {
         SceneObject& o = *syncing_[i];
         if (!o.IsAlive() || o.activeInHierarchy_) continue;
         for (auto& c : o.components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines_->StopAll(*b);
+            if (auto* b = AsBehaviour(c.get())) routines_->StopAll(*b);
     }
     syncing_.resize(base);
 }
@@ -202,7 +202,7 @@ void Host::SyncInOrder(size_t base) {
 void Host::SyncComponent(SceneObject& o, Component& c) {
     if (!o.IsAlive() || !c.IsAlive() || o.pendingWake_ || o.template_) return;
     const bool active = o.activeInHierarchy_;
-    auto* b = dynamic_cast<Behaviour*>(&c);
+    auto* b = AsBehaviour(&c);
     if (active && b && !b->woken_) {
         b->woken_ = true;
         Guard(b, [&] { b->OnWake(); });
@@ -270,7 +270,7 @@ SceneObject& Host::CloneTree(const SceneObject& original, Transform* parent,
         std::unique_ptr<Component> cc = oc.Clone();
         cc->owner_ = &copy;
         cc->live_ = false;
-        if (auto* b = dynamic_cast<Behaviour*>(cc.get())) b->sequence_ = ++nextSequence_;
+        if (auto* b = AsBehaviour(cc.get())) b->sequence_ = ++nextSequence_;
         map.emplace_back(&oc, cc.get());
         copies.push_back(cc.get());
         copy.components_.push_back(std::move(cc));
@@ -369,7 +369,7 @@ void Host::DestroyNow(SceneObject& o) {
     // Index loop: a handler may add components to its own object.
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component* c = o.components_[i].get();
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (auto* b = AsBehaviour(c)) {
             routines_->StopAll(*b);
             if (b->woken_) Guard(b, [&] { b->OnDestroyed(); });
         }
@@ -377,7 +377,7 @@ void Host::DestroyNow(SceneObject& o) {
     }
     destroyChildren();
     for (auto& c : o.components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        if (auto* b = AsBehaviour(c.get())) {
             if (b->startQueued_) {
                 std::replace(pendingStart_.begin(), pendingStart_.end(), b, (Behaviour*)nullptr);
                 std::replace(starting_.begin(), starting_.end(), b, (Behaviour*)nullptr);

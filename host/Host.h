@@ -185,6 +185,7 @@ private:
     friend class Behaviour;
     friend class Component;
     friend class Transform;
+    friend class RoutineScheduler;
 
     struct SystemEntry {
         std::type_index type;

@@ -19,8 +19,11 @@
 // waiting lists in reused storage. An exception escaping a routine ends it and is logged with the
 // owner's object name.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
+
+#include "host/RoutineFrames.h"
 
 namespace host {
 
@@ -48,6 +51,9 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+        // Frames are kept and reused by size (see RoutineFrames.h).
+        static void* operator new(std::size_t bytes) { return RoutineFrames::Allocate(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept { RoutineFrames::Free(frame, bytes); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -71,6 +77,9 @@ private:
 namespace detail {
 enum class WaitKind : uint8_t { None, NextFrame, Seconds, RealSeconds, EndOfFrame, Routine };
 void Suspend(Routine::Handle h, WaitKind kind, double seconds, RoutineHandle target = {});
+// The waits taken every frame, inline (defined with the scheduler, below).
+inline void SuspendNextFrame(Routine::Handle h);
+inline void SuspendEndOfFrame(Routine::Handle h);
 }  // namespace detail
 
 struct WaitForSeconds {
@@ -89,13 +98,13 @@ struct WaitForSecondsRealtime {
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { detail::Suspend(h, detail::WaitKind::NextFrame, 0.0); }
+    void await_suspend(Routine::Handle h) const { detail::SuspendNextFrame(h); }
     void await_resume() const noexcept {}
 };
 
 struct EndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { detail::Suspend(h, detail::WaitKind::EndOfFrame, 0.0); }
+    void await_suspend(Routine::Handle h) const { detail::SuspendEndOfFrame(h); }
     void await_resume() const noexcept {}
 };
 
@@ -109,3 +118,6 @@ struct WaitForRoutine {
 inline auto RoutineHandle::operator co_await() const { return WaitForRoutine{*this}; }
 
 }  // namespace host
+
+// The scheduler's inline waits.
+#include "host/RoutineScheduler.h"

@@ -38,7 +38,7 @@ void detail::Suspend(Routine::Handle h, WaitKind kind, double seconds, RoutineHa
         Host::Current().Routines().Suspend(h, kind, seconds, target);
 }
 
-RoutineScheduler::RoutineScheduler(Host& host) : host_(host) {
+RoutineScheduler::RoutineScheduler(Host& host) : host_(host), frame_(host.frame_) {
     entries_.emplace_back();  // slot 0 means "none" in the intrusive lists
     frameList_.reserve(64);
     frameSwap_.reserve(64);
@@ -117,7 +117,7 @@ void RoutineScheduler::Suspend(Routine::Handle h, detail::WaitKind kind, double 
     const uint32_t slot = h.promise().slot;
     Entry& e = entries_[slot];
     e.wait = kind;
-    e.waitFrame = host_.FrameCount();
+    e.waitFrame = frame_;
     switch (kind) {
         case detail::WaitKind::NextFrame: frameList_.push_back({slot, e.serial}); break;
         case detail::WaitKind::EndOfFrame: endList_.push_back({slot, e.serial}); break;
@@ -145,6 +145,8 @@ void RoutineScheduler::Suspend(Routine::Handle h, detail::WaitKind kind, double 
     }
 }
 
+void RoutineScheduler::Grow(std::vector<Waiting>& list, Waiting w) { list.push_back(w); }
+
 void RoutineScheduler::PushTimed(std::vector<Timed>& heap, double due, uint32_t slot) {
     heap.push_back({due, ++timedOrder_, slot, entries_[slot].serial});
     std::push_heap(heap.begin(), heap.end(), std::greater<>{});
@@ -155,22 +157,28 @@ bool RoutineScheduler::Current(const Waiting& w, detail::WaitKind kind) const {
     return e.serial == w.serial && e.handle && e.wait == kind;
 }
 
-void RoutineScheduler::Resume(uint32_t slot) {
+// Inline in the frame passes: a resume is a few stores around the coroutine's own code.
+inline void RoutineScheduler::Resume(uint32_t slot) {
+    Routine::Handle h;
     {
         Entry& e = entries_[slot];
         e.running = true;
         e.wait = detail::WaitKind::None;
+        h = e.handle;
     }
-    Routine::Handle h = entries_[slot].handle;
     h.resume();  // may start other routines: entries_ can move, so re-read by index below
     Entry& e = entries_[slot];
     e.running = false;
-    if (h.done() || e.stopRequested) {
-        std::exception_ptr error = h.promise().error;
-        Behaviour* owner = e.owner;
-        Finish(slot);
-        if (error) Host::ReportException(owner, error);
-    }
+    if (h.done() || e.stopRequested) [[unlikely]]
+        Ended(slot);
+}
+
+void RoutineScheduler::Ended(uint32_t slot) {
+    Entry& e = entries_[slot];
+    std::exception_ptr error = e.handle.promise().error;
+    Behaviour* owner = e.owner;
+    Finish(slot);
+    if (error) Host::ReportException(owner, error);
 }
 
 void RoutineScheduler::LeaveTarget(Entry& e) {
@@ -255,12 +263,15 @@ void RoutineScheduler::DrainTimed(std::vector<Timed>& heap, double now, int64_t 
 }
 
 void RoutineScheduler::ResumeFrameWaiters() {
-    const int64_t frame = host_.FrameCount();
+    const int64_t frame = frame_;
     frameSwap_.clear();
     std::swap(frameSwap_, frameList_);
     for (const Waiting& w : frameSwap_) {
-        if (!Current(w, detail::WaitKind::NextFrame)) continue;
-        if (entries_[w.slot].waitFrame >= frame) {
+        // An ended routine's entry is cleared (serial 0), a reused one has a new serial.
+        const Entry& e = entries_[w.slot];
+        if (e.serial != w.serial || e.wait != detail::WaitKind::NextFrame) [[unlikely]]
+            continue;
+        if (e.waitFrame >= frame) [[unlikely]] {
             frameList_.push_back(w);
             continue;
         }

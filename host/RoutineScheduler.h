@@ -30,6 +30,9 @@ public:
     void ResumeEndOfFrameWaiters();
 
     void Suspend(Routine::Handle h, detail::WaitKind kind, double seconds, RoutineHandle target);
+    // The two waits taken every frame, kept inline: a routine waiting a frame costs a few stores.
+    void SuspendNextFrame(Routine::Handle h) { SuspendOn(frameList_, h, detail::WaitKind::NextFrame); }
+    void SuspendEndOfFrame(Routine::Handle h) { SuspendOn(endList_, h, detail::WaitKind::EndOfFrame); }
 
 private:
     struct Entry {
@@ -59,7 +62,10 @@ private:
         uint32_t serial;
     };
 
+    void SuspendOn(std::vector<Waiting>& list, Routine::Handle h, detail::WaitKind kind);
+    static void Grow(std::vector<Waiting>& list, Waiting w);  // out of line: keeps the wait small
     void Resume(uint32_t slot);
+    void Ended(uint32_t slot);  // after a resume that ended it or was asked to stop
     void Finish(uint32_t slot);
     void LeaveTarget(Entry& e);
     bool MayResume(const Entry& e) const;
@@ -68,6 +74,7 @@ private:
     bool Current(const Waiting& w, detail::WaitKind kind) const;
 
     Host& host_;
+    const int64_t& frame_;  // the host's frame count
     std::vector<Entry> entries_;
     std::vector<uint32_t> free_;
     std::vector<Waiting> frameList_, frameSwap_;
@@ -78,5 +85,30 @@ private:
     uint32_t nextSerial_ = 0;
     size_t running_ = 0;
 };
+
+inline void RoutineScheduler::SuspendOn(std::vector<Waiting>& list, Routine::Handle h, detail::WaitKind kind) {
+    const uint32_t slot = h.promise().slot;
+    Entry& e = entries_[slot];
+    e.wait = kind;
+    e.waitFrame = frame_;
+    if (list.size() == list.capacity()) [[unlikely]]
+        return Grow(list, {slot, e.serial});
+    list.push_back({slot, e.serial});
+}
+
+namespace detail {
+inline void SuspendNextFrame(Routine::Handle h) {
+    if (RoutineScheduler* s = h.promise().scheduler)
+        s->SuspendNextFrame(h);
+    else
+        Suspend(h, WaitKind::NextFrame, 0.0);
+}
+inline void SuspendEndOfFrame(Routine::Handle h) {
+    if (RoutineScheduler* s = h.promise().scheduler)
+        s->SuspendEndOfFrame(h);
+    else
+        Suspend(h, WaitKind::EndOfFrame, 0.0);
+}
+}  // namespace detail
 
 }  // namespace host

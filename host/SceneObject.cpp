@@ -49,7 +49,7 @@ void SceneObject::SendMessage(std::string_view message) {
     if (!IsAlive()) return;
     // Index loop: a handler may add components.
     for (size_t i = 0; i < components_.size(); ++i) {
-        if (auto* b = dynamic_cast<Behaviour*>(components_[i].get()))
+        if (auto* b = AsBehaviour(components_[i].get()))
             host_->Guard(b, [&] { b->OnMessage(message); });
         if (!IsAlive()) return;
     }

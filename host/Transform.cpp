@@ -98,9 +98,15 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
     SceneObject& self = Owner();
     if (parent && parent->Owner().IsTemplate() != self.IsTemplate()) return;
-    const Vec3 wp = Position();
-    const Quat wr = Rotation();
-    const Vec3 ws = LossyScale();
+    // The world pose is read only when it is kept: re-parenting a pooled object under its lane
+    // would otherwise build matrices it throws away.
+    Vec3 wp{0.0f}, ws{1.0f};
+    Quat wr = kIdentity;
+    if (keepWorldPose) {
+        wp = Position();
+        wr = Rotation();
+        ws = LossyScale();
+    }
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/EaseCurves.h"
 #include "host/Host.h"
 #include "host/Log.h"
 #include "host/Transform.h"
@@ -352,6 +353,27 @@ TweenSystem::Outcome TweenSystem::SeekTween(uint32_t index, double time, const u
     return finished ? Outcome::Completed : Outcome::Running;
 }
 
+// The common case of a step, inline: a local move or a scale that has started and does not finish
+// in this step. It computes what SeekTween and Apply would, in the same order, so values are the
+// same to the bit; anything else (a delay still running, a first step, the last step, a dead
+// target, other kinds) is left to SeekTween.
+inline bool TweenSystem::StepRunningMoveOrScale(TweenSlot& s, const uint32_t* generations) {
+    if ((s.kind != TweenKind::LocalMove && s.kind != TweenKind::Scale) || !s.started || s.cancelled || !s.live) return false;
+    const double time = s.elapsed;
+    if (time + kTimeSlack < s.delay || generations[s.targetSlot] != s.targetGeneration) return false;
+    const double run = time - s.delay;
+    if (run + kTimeSlack >= s.duration) return false;
+    const float e = detail::curves::EaseCurve(s.ease, static_cast<float>(run / s.duration));
+    Vec3 v = Lerp(Vec3(s.from), Vec3(s.to), e);
+    if (s.snapping) v = Snap(v);
+    auto& t = *static_cast<Transform*>(s.target);
+    if (s.kind == TweenKind::LocalMove)
+        t.SetLocalPosition(v);
+    else
+        t.SetLocalScale(v);
+    return true;
+}
+
 TweenSystem::Outcome TweenSystem::SeekSequence(uint32_t index, double time) {
     if (!sequences_[index].live || sequences_[index].cancelled) return Outcome::Ended;
     bool allDone = true;
@@ -396,6 +418,10 @@ void TweenSystem::AfterRoutines(float dt) {
             continue;
         }
         s.elapsed += s.unscaled ? unscaled : dt;
+        if (StepRunningMoveOrScale(s, generations)) {
+            ++k;
+            continue;
+        }
         const Outcome r = SeekTween(i, s.elapsed, generations);
         if (r == Outcome::Running) {
             ++k;

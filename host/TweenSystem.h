@@ -129,6 +129,7 @@ private:
     const detail::SequenceSlot* Find(const Sequence& s) const;
 
     Outcome SeekTween(uint32_t index, double time, const uint32_t* generations);
+    bool StepRunningMoveOrScale(detail::TweenSlot& s, const uint32_t* generations);
     Outcome SeekSequence(uint32_t index, double time);
     void Capture(detail::TweenSlot& s, uint32_t index);
     void Apply(detail::TweenSlot& s, uint32_t index, float eased, bool end);

@@ -13,8 +13,11 @@ one "key value" line each:
   rss_end_mib            resident memory at the last look before the process ended
   rss_peak_mib           the process's peak resident memory
   main_cpu_ms_per_frame  the main thread's CPU time (game and rendering together) over the frames
-The split of the main thread's time into game and rendering, and the draw calls per frame, need the
-binary's own counters and are not measured here."""
+From the binary's own counters (--stats, thread CPU time), over the same frames:
+  first_present_ms       median of the five launches: from main() to the first presented frame
+  game_cpu_ms_per_frame  the main thread's CPU in the game (input, the host's update, sound)
+  render_cpu_ms_per_frame  and in drawing (the scene and 2-D passes, the present)
+  draw_calls_per_frame   the mean over the frames, and draw_calls_max the most in one frame"""
 import os
 import statistics
 import subprocess
@@ -42,16 +45,26 @@ def main_thread_cpu_s(pid):
     return (int(fields[11]) + int(fields[12])) / TICK  # utime, stime
 
 
-launches = []
-for _ in range(5):
-    t0 = time.perf_counter()
-    subprocess.run(base + ["--frames", "1"], env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    launches.append((time.perf_counter() - t0) * 1000)
+def counters(path):
+    with open(path) as fh:
+        return dict(line.split(None, 1) for line in fh if line.strip())
+
+
+launches, presents = [], []
+with tempfile.TemporaryDirectory() as tmp:
+    stats = os.path.join(tmp, "stats.txt")
+    for _ in range(5):
+        t0 = time.perf_counter()
+        subprocess.run(base + ["--frames", "1", "--stats", stats], env=env, check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        launches.append((time.perf_counter() - t0) * 1000)
+        presents.append(float(counters(stats)["first_present_ms"]))
 
 frames = 3000
 with tempfile.TemporaryDirectory() as tmp:
     events = os.path.join(tmp, "events.txt")
-    p = subprocess.Popen(base + ["--frames", str(frames), "--autoplay", "--events", events], env=env,
+    stats = os.path.join(tmp, "stats.txt")
+    p = subprocess.Popen(base + ["--frames", str(frames), "--autoplay", "--events", events, "--stats", stats], env=env,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     after_wave = released = rss = peak = cpu = None
     while p.poll() is None:
@@ -73,6 +86,7 @@ with tempfile.TemporaryDirectory() as tmp:
             time.sleep(0.01)
     if p.returncode != 0:
         sys.exit(f"bench_frontend: {binary} ended with status {p.returncode}")
+    own = counters(stats)
 
 with open(out, "w") as fh:
     fh.write(f"startup_ms {statistics.median(launches):.1f}\n")
@@ -82,4 +96,7 @@ with open(out, "w") as fh:
     fh.write(f"rss_end_mib {rss or 0:.1f}\n")
     fh.write(f"rss_peak_mib {peak or 0:.1f}\n")
     fh.write(f"main_cpu_ms_per_frame {(cpu or 0) * 1000 / frames:.3f}\n")
+    fh.write(f"first_present_ms {statistics.median(presents):.1f}\n")
+    for key in ("game_cpu_ms_per_frame", "render_cpu_ms_per_frame", "draw_calls_per_frame", "draw_calls_max"):
+        fh.write(f"{key} {own[key].strip()}\n")
 print(open(out).read(), end="")

@@ -200,6 +200,10 @@ if fe:
     start = float(fe["startup_ms"])
     row("real binary: launch to exit after one frame (start-up and first frame, bound from above)", "≤ 100 ms",
         Value(start * 1e6, 0), "ns", start <= 100)
+    if "first_present_ms" in fe:
+        first = float(fe["first_present_ms"])
+        row("  from main() to the first presented frame (the binary's own clock)", "≤ 100 ms", Value(first * 1e6, 0),
+            "ns", first <= 100)
     base, end = float(fe["rss_after_wave_mib"]), float(fe["rss_end_mib"])
     when = "after the first wave" if fe.get("first_wave_ended", "1").strip() == "1" else "no wave ended; at the first row's release"
     row(f"real binary: resident memory over {fe['frames'].strip()} frames ({when}: {base:.0f} MiB, "
@@ -208,6 +212,12 @@ if fe:
     cpu = float(fe["main_cpu_ms_per_frame"]) * 1e6
     row("real binary: main-thread CPU per frame (game and rendering together)", "≤ 1 ms", Value(cpu, 0), "ns",
         cpu <= 1e6)
+    if "game_cpu_ms_per_frame" in fe:
+        for key, what in (("game_cpu_ms_per_frame", "game"), ("render_cpu_ms_per_frame", "rendering, present included")):
+            row(f"  of which {what}", "", Value(float(fe[key]) * 1e6, 0), "ns", None)
+        calls, most = float(fe["draw_calls_per_frame"]), int(fe["draw_calls_max"])
+        row(f"real binary: draw calls per frame (mean; most in one frame: {most})", "≤ 40", Value(calls, 0), "",
+            most <= 40)
 
 cpu = "unknown"
 try:

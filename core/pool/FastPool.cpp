@@ -1,5 +1,9 @@
 #include "core/pool/FastPool.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <typeinfo>
+
 #include "core/pool/IFastPoolItem.h"
 #include "host/Host.h"
 #include "host/Log.h"
@@ -9,6 +13,25 @@ namespace Kestrel::Core::Runtime::Pool {
 namespace {
 
 enum class Notice { Instantiate, Destroy };
+
+// The component's pool-item part, or null. A component's class fixes where that part sits inside it,
+// so the cross-cast is made once per class and its offset reused: a take-out and put-back runs no
+// cast at all once the pool's classes are known.
+IFastPoolItem* AsPoolItem(host::Component* c) {
+    constexpr std::ptrdiff_t kNotItem = PTRDIFF_MIN;
+    struct Known {
+        const std::type_info* type;
+        std::ptrdiff_t offset;
+    };
+    thread_local std::vector<Known> known;
+    const std::type_info* type = &typeid(*c);
+    auto* bytes = reinterpret_cast<std::byte*>(c);
+    for (const Known& k : known)
+        if (k.type == type) return k.offset == kNotItem ? nullptr : reinterpret_cast<IFastPoolItem*>(bytes + k.offset);
+    auto* item = dynamic_cast<IFastPoolItem*>(c);
+    known.push_back({type, item ? reinterpret_cast<std::byte*>(item) - bytes : kNotItem});
+    return item;
+}
 
 void Notify(host::SceneObject& o, PoolItemNotificationType type, Notice notice) {
     const char* message = notice == Notice::Instantiate ? "OnFastInstantiate" : "OnFastDestroy";
@@ -21,7 +44,7 @@ void Notify(host::SceneObject& o, PoolItemNotificationType type, Notice notice) 
             // already settled by the time items hear about it.
             for (size_t i = 0; i < o.Components().size() && o.IsAlive(); ++i) {
                 host::Component* c = o.Components()[i].get();
-                auto* item = dynamic_cast<IFastPoolItem*>(c);
+                IFastPoolItem* item = AsPoolItem(c);
                 if (!item) continue;
                 h.Guard(c, [&] {
                     if (notice == Notice::Instantiate)

@@ -1,5 +1,7 @@
 #include "game/combat/Monster.h"
 
+#include <vector>
+
 #include "game/combat/Effect.h"
 #include "game/combat/GateCastle.h"
 #include "game/combat/PathHit.h"
@@ -81,6 +83,21 @@ void Monster::OnContactBegin(host::Collider& other) {
     atk = true;
     gateCastle = gate;
     eAttack = StartRoutine(IAttack());
+}
+
+void Monster::ReserveRoutineFrames(size_t monsters) {
+    // A routine's body runs only once started: making one and dropping it sizes its frame. Routines
+    // that share a frame size share the reservation, since one monster may run them all at once.
+    std::vector<size_t> sizes;
+    for (auto make : {&Monster::IAttack, &Monster::AniTakeDamage, &Monster::IDestroy}) {
+        { host::Routine probe = (this->*make)(); }
+        sizes.push_back(host::RoutineFrames::LastAllocated());
+    }
+    for (size_t bytes : sizes) {
+        size_t sharing = 0;
+        for (size_t other : sizes) sharing += (other + 63) / 64 == (bytes + 63) / 64;
+        host::RoutineFrames::Reserve(bytes, monsters * sharing);
+    }
 }
 
 host::Routine Monster::IAttack() {

@@ -49,6 +49,10 @@ public:
     void OnContactBegin(host::Collider& other) override;
     void VisitReferences(host::ReferenceVisitor& visitor) override;
 
+    // Readies the frames of the routines a monster runs in play (its attack at the gate, its hit
+    // animation, its end) for this many monsters, so a wave's arrivals allocate nothing.
+    void ReserveRoutineFrames(size_t monsters);
+
 private:
     host::Routine AniTakeDamage();
     host::Routine IAttack();

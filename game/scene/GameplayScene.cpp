@@ -1,5 +1,6 @@
 #include "game/scene/GameplayScene.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -388,6 +389,7 @@ void BuildGameplayScene(host::Host& h, const GameDataSet& data, const SceneFiles
         Monster& m = BuildMonsterTemplate(h, type, look, stage, data.SpriteCollections);
         pool.monster[static_cast<size_t>(type)] = &m;
         pools.push_back(Preloaded(m.Owner(), stage.Pools.Monster));
+        m.ReserveRoutineFrames(static_cast<size_t>(std::max(0, stage.Pools.Monster)));
     }
     pool.effects.resize(EnumCount<EffectType>());
     for (const auto& look : stage.Effects) {

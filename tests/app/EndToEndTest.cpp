@@ -152,8 +152,8 @@ TEST_F(EndToEndTest, ATapOnACanvasButtonReachesItAndATapBesideItDoesNot) {
 
 TEST_F(EndToEndTest, AWaveFromTheHomeScreenToTheEndShowsEachShot) {
     // Pixels are y up here. A tap on "Tap to play", three knife strokes across the first row as it
-    // walks in (a zombie falls on the third), a tap on the pistol's button in the weapon bar, then
-    // nothing: the gate falls and the lose panel comes.
+    // walks in (its zombies fall on the third), a tap on the pistol's button in the weapon bar, then
+    // nothing: the second row's two zombies bring the gate down at about 49 s and the lose panel comes.
     const std::string script =
         "at 0.5 screenshot " + dir + "/home.png\n"
         "at 1.0 tap 640 259\n"
@@ -162,8 +162,8 @@ TEST_F(EndToEndTest, AWaveFromTheHomeScreenToTheEndShowsEachShot) {
         "at 13.6 drag 480 420 1040 420 0.5\n"
         "at 14.0 screenshot " + dir + "/midwave.png\n"
         "at 14.5 tap 545 100\n"
-        "at 41 screenshot " + dir + "/end.png\n";
-    ASSERT_EQ(Run("--seed 3 --frames 2480 --size 1280x720 --events " + dir + "/events.txt", script), 0);
+        "at 54 screenshot " + dir + "/end.png\n";
+    ASSERT_EQ(Run("--seed 3 --frames 3260 --size 1280x720 --events " + dir + "/events.txt", script), 0);
     std::ifstream out(dir + "/out.txt");
     std::string log((std::istreambuf_iterator<char>(out)), {});
     EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
@@ -304,8 +304,8 @@ TEST_P(LayoutEndToEndTest, AWaveOnThisScreenKeepsEveryElementInsideTheSafeAreaAn
     const ScreenCase c = GetParam();
     const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
     // Home, then play; a tap on the field skips the guide; 2x speed from then on. The gate is first
-    // struck about 19 s into the game's time (11 s of the script's), falls at 29 s, and the lose panel
-    // is up from 32 s.
+    // struck about 18 s into the game's time (10 s of the script's), falls at 30 s, and the lose panel
+    // is up from 33 s.
     const std::string script = "at 0.5 layout home.json\nat 0.5 screenshot home.png\nat 1.0 button play\n"
                                "at 2.0 tap " + std::to_string(c.width / 2) + " " + std::to_string(c.height / 2) + "\n"
                                "at 2.5 key f\n"

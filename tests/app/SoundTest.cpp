@@ -146,3 +146,24 @@ TEST(SoundTest, GameEventsPlayTheMostPreciseSoundTheDataNames) {
     EXPECT_EQ(player.Plays(), 3u);
     EXPECT_EQ(player.GetMixer().ActiveVoices(), 3u);
 }
+
+// Nothing is synthesised before it is needed: a clip is made once, when first played or asked for,
+// and PrepareNext makes the rest one at a time.
+TEST(SoundTest, ClipsAreMadeOnceWhenFirstNeeded) {
+    Mixer m;
+    int made[2] = {0, 0};
+    m.AddClip("a", [&] { ++made[0]; return std::vector<float>(100, 0.5f); });
+    m.AddClip("b", [&] { ++made[1]; return std::vector<float>(50, 0.5f); });
+    EXPECT_TRUE(m.HasClip("a"));
+    EXPECT_EQ(made[0] + made[1], 0);
+    ASSERT_TRUE(m.Play("a"));
+    ASSERT_TRUE(m.Play("a"));
+    EXPECT_EQ(m.ClipLength("a"), 100u);
+    EXPECT_EQ(made[0], 1);
+    EXPECT_EQ(made[1], 0);
+    EXPECT_TRUE(m.PrepareNext());  // "b", the only one left
+    EXPECT_FALSE(m.PrepareNext());
+    EXPECT_FALSE(m.Prepare("missing"));
+    EXPECT_EQ(m.ClipLength("b"), 50u);
+    EXPECT_EQ(made[1], 1);
+}

@@ -243,3 +243,29 @@ TEST(RoutineTest, EndingAnObjectsRoutinesResumesNoneOfThemButOutsideWaitersGoOn)
         EXPECT_EQ(host.Routines().RunningCount(), 0u);
     }
 }
+
+TEST(RoutineTest, EndedFramesAreKeptBySizeAndHandedToTheNextRoutineOfThatSize) {
+    Host host;
+    auto& r = host.CreateObject("r").Add<Runner>();
+    { Routine probe = r.EveryFrame(); }  // made, never started: only its frame is made and dropped
+    const size_t bytes = RoutineFrames::LastAllocated();
+    ASSERT_GT(bytes, 0u);
+    const size_t kept = RoutineFrames::Kept(bytes);
+    ASSERT_GE(kept, 1u);
+    RoutineFrames::Reserve(bytes, kept + 3);
+    EXPECT_EQ(RoutineFrames::Kept(bytes), kept + 3);
+    const RoutineHandle running = r.StartRoutine(r.EveryFrame());
+    EXPECT_EQ(RoutineFrames::Kept(bytes), kept + 2);
+    host.RunFrame(0.016f);
+    r.StopRoutine(running);
+    EXPECT_EQ(RoutineFrames::Kept(bytes), kept + 3);
+    EXPECT_EQ(r.steps, 2);
+    // Last in, first out; frames too large to keep go back to the heap.
+    void* frame = RoutineFrames::Allocate(bytes);
+    RoutineFrames::Free(frame, bytes);
+    EXPECT_EQ(RoutineFrames::Allocate(bytes), frame);
+    RoutineFrames::Free(frame, bytes);
+    constexpr size_t kLarge = size_t{1} << 20;
+    RoutineFrames::Free(RoutineFrames::Allocate(kLarge), kLarge);
+    EXPECT_EQ(RoutineFrames::Kept(kLarge), 0u);
+}

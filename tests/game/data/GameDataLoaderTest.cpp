@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <limits>
+#include <set>
 
 #include "DataDirFixture.h"
+#include "game/data/EnumText.h"
 #include "game/data/GameDataLoader.h"
 #include "host/Log.h"
 
@@ -75,14 +77,25 @@ TEST(GameDataLoader, ShippedDataLoads) {
     auto data = GameDataLoader::Load(GK_DATA_DIR, problems);
     for (const auto& p : problems) ADD_FAILURE() << p.ToString();
     ASSERT_TRUE(data);
-    // Content the game and its demo rely on: several levels of 4-6 waves, a gentle start.
-    EXPECT_GE(data->LevelData.Level.size(), 3u);
+    // Content the game and its demo rely on: at least five levels of 4-6 waves, a gentle start.
+    EXPECT_GE(data->LevelData.Level.size(), 5u);
     for (const auto& level : data->LevelData.Level) {
         EXPECT_GE(level.WaveInfors.size(), 4u);
         EXPECT_LE(level.WaveInfors.size(), 6u);
     }
     for (const auto& row : data->LevelData.Level[0].WaveInfors[0].WaveIndi)
         EXPECT_EQ(row.MonsterType, MonsterType::Zombie) << "the first wave brings one monster type";
+    // Every monster type is met alone, in a wave of its own, before a wave mixes it with others.
+    std::set<MonsterType> metAlone;
+    for (const auto& level : data->LevelData.Level)
+        for (const auto& wave : level.WaveInfors) {
+            std::set<MonsterType> types;
+            for (const auto& row : wave.WaveIndi) types.insert(row.MonsterType);
+            if (types.size() == 1) metAlone.insert(*types.begin());
+            for (MonsterType t : types)
+                EXPECT_TRUE(metAlone.contains(t)) << "level " << wave.Level << " wave " << wave.Wave << " mixes "
+                                                  << EnumName(t) << " in before a wave of its own";
+        }
     EXPECT_EQ(data->MonsterData.Monster.size(), EnumCount<MonsterType>());
 }
 

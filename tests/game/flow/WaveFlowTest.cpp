@@ -18,8 +18,8 @@ LevelInfor Level(std::vector<WaveInfor> waves) { return LevelInfor{std::move(wav
 class WaveFlowTest : public PlayFixture {};
 
 TEST_F(WaveFlowTest, NothingAttacksSoTheGateFallsAndTheWaveIsLost) {
-    // Zombie level 1: 5 damage a blow, 0.8 blows a second, 1.2 units a second.
-    Load({Level({Wave({{MonsterType::Zombie, 2, 0.0f}, {MonsterType::Zombie, 1, 60.0f}}, 10)})});
+    // Zombie level 1: 3 damage a blow, 0.8 blows a second, 1.2 units a second.
+    Load({Level({Wave({{MonsterType::Zombie, 2, 0.0f}, {MonsterType::Zombie, 1, 60.0f}}, 6)})});
     ASSERT_NE(First("wave_prepared"), nullptr);
     EXPECT_EQ(First("wave_prepared")->fields["max_enemy"], 3);
     EXPECT_TRUE(CameraController::Instance()->camready->ActiveSelf());
@@ -32,9 +32,9 @@ TEST_F(WaveFlowTest, NothingAttacksSoTheGateFallsAndTheWaveIsLost) {
 
     auto hits = Named("gate_hit");
     ASSERT_EQ(hits.size(), 2u);
-    EXPECT_EQ(hits[0].fields["hp"], 5);
+    EXPECT_EQ(hits[0].fields["hp"], 3);
     EXPECT_EQ(hits[1].fields["hp"], 0);
-    EXPECT_EQ(hits[1].fields["hp_max"], 10);
+    EXPECT_EQ(hits[1].fields["hp_max"], 6);
     EXPECT_DOUBLE_EQ(hits[1].t, fell);
 
     // The fail shot at once, and everything still alive walks on at twice its speed, the row that
