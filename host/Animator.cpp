@@ -1,5 +1,6 @@
 #include "host/Animator.h"
 
+#include <bit>
 #include <mutex>
 #include <unordered_map>
 
@@ -72,10 +73,13 @@ void Animator::SetBool(int32_t hash, bool value) { SetFloat(hash, value ? 1.0f :
 bool Animator::GetBool(int32_t hash) const { return GetFloat(hash) != 0.0f; }
 
 void Animator::SetFloat(int32_t hash, float value) {
-    if (Parameter* p = Find(hash))
+    if (Parameter* p = Find(hash)) {
+        if (std::bit_cast<uint32_t>(p->value) == std::bit_cast<uint32_t>(value)) return;
         p->value = value;
-    else
+    } else {
         params_.push_back({hash, value});
+    }
+    ++parameterChanges_;
 }
 
 float Animator::GetFloat(int32_t hash) const {

@@ -34,6 +34,9 @@ public:
     void SetFloat(int32_t hash, float value);
     float GetFloat(int32_t hash) const;
 
+    // Counts the changes of the booleans and floats, so a reader can keep what it read of them until
+    // this moves.
+    uint32_t ParameterChanges() const { return parameterChanges_; }
     // 0 when no trigger has fired yet.
     int32_t LastTrigger() const { return lastTrigger_; }
     uint64_t TriggerCount() const { return triggerCount_; }
@@ -58,6 +61,7 @@ private:
     const Parameter* Find(int32_t hash) const;
 
     std::vector<Parameter> params_;
+    uint32_t parameterChanges_ = 0;
     int32_t lastTrigger_ = 0;
     uint64_t triggerCount_ = 0;
     float stateTime_ = 0;

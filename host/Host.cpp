@@ -262,7 +262,6 @@ SceneObject& Host::CloneTree(const SceneObject& original, Transform* parent,
     t.localPosition_ = ot.LocalPosition();  // after a deferred pose is written
     t.localRotation_ = ot.localRotation_;
     t.localScale_ = ot.localScale_;
-    t.dirty_ = true;
     map.emplace_back(&original, &copy);
     map.emplace_back(&ot, &t);
     for (size_t i = 1; i < original.components_.size(); ++i) {
@@ -386,6 +385,7 @@ void Host::DestroyNow(SceneObject& o) {
     if (Transform* p = o.transform_->parent_) {
         std::erase(p->children_, o.transform_);
         o.transform_->parent_ = nullptr;
+        o.transform_->Touch();
     }
     o.Kill();
     ++destroyedSinceFree_;

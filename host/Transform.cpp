@@ -13,12 +13,13 @@ Transform::Transform(const Transform& other)
       localRotation_(other.localRotation_),
       localScale_(other.localScale_) {}
 
-void Transform::MarkDirty() {
-    if (dirty_) return;  // a dirty node's subtree is dirty already
-    dirty_ = true;
-    ++poseVersion_;
-    ++poseEpoch_;
-    for (Transform* c : children_) c->MarkDirty();
+uint64_t Transform::NewestChange() const {
+    uint64_t newest = 0;
+    for (const Transform* t = this; t; t = t->parent_) {
+        t->Settle();
+        newest = std::max(newest, t->changed_);
+    }
+    return newest;
 }
 
 // Setting the value already held changes nothing: poses written every frame whether or not they
@@ -27,7 +28,7 @@ void Transform::SetLocalPosition(const Vec3& p) {
     Settle();
     if (p == localPosition_) return;
     localPosition_ = p;
-    MarkDirty();
+    Touch();
 }
 void Transform::SetLocalRotation(const Quat& q) {
     Settle();
@@ -35,31 +36,41 @@ void Transform::SetLocalRotation(const Quat& q) {
     const Quat n = glm::normalize(q);
     if (n == localRotation_) return;
     localRotation_ = n;
-    MarkDirty();
+    Touch();
 }
 void Transform::SetLocalScale(const Vec3& s) {
     Settle();
     if (s == localScale_) return;
     localScale_ = s;
-    MarkDirty();
+    Touch();
 }
 
 const Mat4& Transform::LocalToWorld() const {
+    uint64_t newest;
+    return World(newest);
+}
+
+const Mat4& Transform::World(uint64_t& newest) const {
     Settle();
-    if (dirty_) {
+    const Mat4* parentWorld = nullptr;
+    newest = changed_;
+    if (parent_) {
+        uint64_t above;
+        parentWorld = &parent_->World(above);
+        newest = std::max(newest, above);
+    }
+    if (newest != builtFrom_) {
         // Rotation columns scaled, translation last: the product of the three matrices, built directly.
         Mat4 local = glm::mat4_cast(localRotation_);
         local[0] *= localScale_.x;
         local[1] *= localScale_.y;
         local[2] *= localScale_.z;
         local[3] = Vec4(localPosition_, 1.0f);
-        world_ = parent_ ? parent_->LocalToWorld() * local : local;
-        dirty_ = false;
+        world_ = parentWorld ? *parentWorld * local : local;
+        builtFrom_ = newest;
     }
     return world_;
 }
-
-Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
 
 void Transform::SetPosition(const Vec3& p) {
     SetLocalPosition(parent_ ? Vec3(parent_->WorldToLocal() * Vec4(p, 1.0f)) : p);
@@ -117,8 +128,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
         localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                            ps.z != 0 ? ws.z / ps.z : ws.z);
     }
-    dirty_ = false;
-    MarkDirty();
+    Touch();
     self.GetHost().RefreshSubtree(self);
 }
 

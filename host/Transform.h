@@ -1,7 +1,9 @@
 #pragma once
 // Position, rotation and scale of a scene object and its place in the hierarchy.
-// World values are derived from the parent chain; the world matrix is cached and marked dirty for the
-// whole subtree whenever a local value or the parent changes.
+// World values are derived from the parent chain. Every change of a local value or of the parent is
+// stamped with a new pose epoch on that transform alone; the world matrix is cached with the newest
+// stamp of the chain it was built from, and built again when a read finds a newer one. Moving a
+// model's root touches the root only, however many parts ride on it.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -48,7 +50,11 @@ public:
     }
     void SetLocalScale(const Vec3& s);
 
-    Vec3 Position() const;
+    Vec3 Position() const {
+        // A root's world position is its local one, with no matrix to build.
+        if (!parent_) return LocalPosition();
+        return Vec3(LocalToWorld()[3]);
+    }
     void SetPosition(const Vec3& p);
     Quat Rotation() const;
     void SetRotation(const Quat& q);
@@ -88,10 +94,7 @@ public:
     // whenever this transform's world pose may have changed since LocalToWorld() was last read;
     // PoseEpoch() changes whenever any transform's does, so a cache that read every transform it
     // depends on is still valid while the epoch stands.
-    uint32_t PoseVersion() const {
-        Settle();
-        return poseVersion_;
-    }
+    uint32_t PoseVersion() const { return static_cast<uint32_t>(NewestChange()); }
     static uint64_t PoseEpoch() { return poseEpoch_; }
 
     // The writer that holds this transform's next local pose (see DeferredPose); nullptr for none.
@@ -105,7 +108,7 @@ public:
     const DeferredPose* GetDeferredPose() const { return deferred_; }
     // The subtree's world poses are to be worked out again: its writer is about to change poses
     // below this transform without writing them yet.
-    void PoseChangedBelow() { MarkDirty(); }
+    void PoseChangedBelow() { ++poseEpoch_; }
 
 private:
     friend class Host;
@@ -113,15 +116,20 @@ private:
         if (deferred_ && detail::Registry::Generation(deferredSlot_) == deferredGeneration_) [[unlikely]]
             deferred_->WritePose();
     }
-    void MarkDirty();
+    // This transform's local pose or parent changed: stamped with a new epoch.
+    void Touch() { changed_ = ++poseEpoch_; }
+    // The newest stamp of this transform and its ancestors (their deferred poses written first).
+    uint64_t NewestChange() const;
+    // The world matrix, and in newest the stamp it was built from.
+    const Mat4& World(uint64_t& newest) const;
     Vec3 localPosition_{0.0f};
     Quat localRotation_{kIdentity};
     Vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable Mat4 world_{1.0f};
-    mutable bool dirty_ = true;
-    uint32_t poseVersion_ = 0;
+    uint64_t changed_ = 0;                     // stamp of the last change of the local pose or parent
+    mutable uint64_t builtFrom_ = UINT64_MAX;  // the newest stamp world_ includes; none yet
     DeferredPose* deferred_ = nullptr;
     uint32_t deferredSlot_ = 0;
     uint32_t deferredGeneration_ = 0;

@@ -50,8 +50,10 @@ void Monster::SetInfor(const MonsterIndie& _monsterIndie) {
     gateCastle = nullptr;
     monsterIndie = _monsterIndie;
     GameManager* gm = GameManager::Instance().Get();
-    if (auto* mr = meshrender.Get(); mr && gm && !gm->SpriteCollections.mat_monster.empty())
+    if (auto* mr = meshrender.Get(); mr && gm && !gm->SpriteCollections.mat_monster.empty()) {
         mr->material = gm->SpriteCollections.mat_monster[0];
+        ++skinChanges;
+    }
     if (auto* t = tran.Get()) t->SetLocalPosition({0.0f, 0.0f, 0.0f});
     if (auto* r = rig.Get()) r->velocity = {0.0f, 0.0f, 0.0f};
     if (auto* a = animator.Get()) {
@@ -169,8 +171,10 @@ void Monster::Die() {
 
 host::Routine Monster::IDestroy() {
     GameManager* gm = GameManager::Instance().Get();
-    if (auto* mr = meshrender.Get(); mr && gm && gm->SpriteCollections.mat_monster.size() > 1)
+    if (auto* mr = meshrender.Get(); mr && gm && gm->SpriteCollections.mat_monster.size() > 1) {
         mr->material = gm->SpriteCollections.mat_monster[1];
+        ++skinChanges;
+    }
     if (auto* gc = GameController::Instance().Get()) {
         gc->RemoveMonster(this);
         gc->CreateBonus(this);

@@ -34,6 +34,8 @@ public:
     host::Ref<::GateCastle> gateCastle;
     // Hits taken while alive, counted for the pose's flinch; nothing in play reads it.
     uint32_t hits = 0;
+    // Counts the materials handed to meshrender, so the pose reads the skin's tint only when it moved.
+    uint32_t skinChanges = 0;
 
     Monster() = default;
     // A copy is a fresh monster: the designer fields only, no routine or tween of the original.

@@ -55,7 +55,8 @@ void MonsterPose::VisitReferences(host::ReferenceVisitor& visitor) {
 void MonsterPose::OnLateUpdate() {
     host::Animator* a = animator.Get();
     if (!a) return;
-    const double now = Owner().GetHost().Time();
+    // The frame is this host's: it is the one calling.
+    const double now = host::Host::Current().Time();
     const int32_t state = a->LastTrigger();
     if (a->TriggerCount() != seenTriggers_) {
         seenTriggers_ = a->TriggerCount();
@@ -67,12 +68,17 @@ void MonsterPose::OnLateUpdate() {
         seenHits_ = m->hits;
         hitAt_ = now;
     }
+    if (a != paramsOf_ || a->ParameterChanges() != seenParams_) {
+        paramsOf_ = a;
+        seenParams_ = a->ParameterChanges();
+        flash_ = a->GetBool(AnimatorParamater::Hit) ? 0.6f : 0.0f;
+    }
     const float t = a->StateTime();
     const float since = static_cast<float>(now - stateBegan_);
     const bool walking = state == AnimatorParamater::Move;
     const bool attacking = state == AnimatorParamater::Atk;
     const bool dead = state == AnimatorParamater::Die;
-    const float flash = a->GetBool(AnimatorParamater::Hit) ? 0.6f : 0.0f;
+    const float flash = flash_;
     const Motion& mo = motion;
 
     // The walk's phase: a monster sent on at twice its speed strides twice as fast.
@@ -120,8 +126,15 @@ void MonsterPose::OnLateUpdate() {
         }
     }
 
-    const host::Material* skinMat = skin ? &skin->material : nullptr;
-    const host::Color tint = skinMat ? skinMat->color : host::Color{};
+    // The skin's material is read while the state settles and whenever the monster hands it another
+    // (a pose without a monster reads it every frame); in between the tint is the one last read.
+    const host::MeshRenderer* skinRenderer = skin.Get();
+    host::Color tint = lastTint_;
+    if (!settled_ || !m || m->skinChanges != seenSkin_ || skinRenderer != tintOf_) {
+        tint = skinRenderer ? skinRenderer->material.color : host::Color{};
+        tintOf_ = skinRenderer;
+        if (m) seenSkin_ = m->skinChanges;
+    }
     // Everything is handed its pose and colour when the state or the colour changes and while a death
     // plays; in between only the parts that move in this state are touched.
     const bool refresh = !settled_ || !(tint == lastTint_) || flash != lastFlash_;
@@ -132,17 +145,11 @@ void MonsterPose::OnLateUpdate() {
     const SwingState sw{&mo, walking, attacking, stride, attackA, cycles, t, now};
 
     if (!refresh && deferred_.madeFor != SIZE_MAX) {
-        // Between refreshes only the swinging parts move: their turns are worked out here and written
-        // when the model is next looked at (WritePose).
-        bool any = false;
-        for (size_t k = 0; k < deferred_.count; ++k) {
-            Deferred::Swinging& s = deferred_.swinging[k];
-            s.write = !dead && Moves(s.swing, walking, attacking);
-            if (!s.write) continue;
-            s.turn = SwingTurn(sw, s.swing, s.phase);
-            any = true;
-        }
-        if (any) {
+        // Between refreshes only the swinging parts move: the frame's state is kept and their turns are
+        // worked out from it when the model is next looked at (WritePose).
+        deferred_.frame = sw;
+        deferred_.dead = dead;
+        if (!dead && (deferred_.kinds & MovingKinds(walking, attacking))) {
             deferred_.pending = true;
             if (auto* p = pivot.Get()) p->PoseChangedBelow();
         }
@@ -151,6 +158,7 @@ void MonsterPose::OnLateUpdate() {
 
     // A refresh hands every part its pose and colour now; what was held back is overtaken.
     deferred_.pending = false;
+    const host::Material* skinMat = skinRenderer ? &skinRenderer->material : nullptr;
     for (auto& part : parts) {
         const bool moves = !dead && Moves(part.swing, walking, attacking);
         const bool restChanged = !(part.cachedRest == part.restEuler);
@@ -170,6 +178,13 @@ void MonsterPose::OnLateUpdate() {
             if (skinMat && r->material.texture != skinMat->texture) r->material.texture = skinMat->texture;
         }
     }
+}
+
+uint8_t MonsterPose::MovingKinds(bool walking, bool attacking) {
+    uint8_t kinds = 0;
+    for (Swing s : {Swing::Leg, Swing::Arm, Swing::Wing, Swing::Tail, Swing::Head})
+        if (Moves(s, walking, attacking)) kinds |= static_cast<uint8_t>(1u << static_cast<unsigned>(s));
+    return kinds;
 }
 
 bool MonsterPose::Moves(Swing swing, bool walking, bool attacking) {
@@ -244,6 +259,7 @@ void MonsterPose::Place(Part& part, host::Transform& tr, const host::Vec3& turn)
 void MonsterPose::RememberSwinging() {
     deferred_.pending = false;
     deferred_.count = 0;
+    deferred_.kinds = 0;
     deferred_.madeFor = parts.size();
     for (size_t i = 0; i < parts.size(); ++i) {
         if (parts[i].swing == Swing::None) continue;
@@ -255,7 +271,7 @@ void MonsterPose::RememberSwinging() {
         s.index = static_cast<uint16_t>(i);
         s.swing = parts[i].swing;
         s.phase = parts[i].phase;
-        s.write = false;
+        deferred_.kinds |= static_cast<uint8_t>(1u << static_cast<unsigned>(s.swing));
     }
     if (deferred_.madeFor == SIZE_MAX) return;
     for (size_t k = 0; k < deferred_.count; ++k)
@@ -265,10 +281,12 @@ void MonsterPose::RememberSwinging() {
 void MonsterPose::WritePose() {
     if (!deferred_.pending) return;
     deferred_.pending = false;  // first: the writes below come back here through the transforms
+    const SwingState& sw = deferred_.frame;
+    if (deferred_.dead) return;
     for (size_t k = 0; k < deferred_.count; ++k) {
         const Deferred::Swinging& s = deferred_.swinging[k];
-        if (!s.write || s.index >= parts.size()) continue;
+        if (!Moves(s.swing, sw.walking, sw.attacking) || s.index >= parts.size()) continue;
         Part& part = parts[s.index];
-        if (auto* tr = part.transform.Get()) Place(part, *tr, s.turn);
+        if (auto* tr = part.transform.Get()) Place(part, *tr, SwingTurn(sw, s.swing, s.phase));
     }
 }

@@ -6,9 +6,9 @@
 // the ground. The parts' colours are their own, tinted by the material the monster gives its skin
 // renderer (living or dead) and flashed on a hit.
 //
-// Between changes of state or colour only the parts that swing move, and their turns are held here
-// and written to their transforms when anything next reads (or writes) the model's poses: a frame
-// nobody draws leaves the limbs untouched.
+// Between changes of state or colour only the parts that swing move: the frame's state is held here
+// and their turns are worked out from it and written to their transforms when anything next reads (or
+// writes) the model's poses, so a frame nobody draws leaves the limbs untouched.
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -87,40 +87,6 @@ public:
     static float AttackCurve(float u);
 
 private:
-    // Which trigger the pose last saw begin, and when by the host's clock: attacks and deaths are
-    // timed from here rather than by the controller's clock, which a hit speeds up.
-    uint64_t seenTriggers_ = UINT64_MAX;
-    double stateBegan_ = 0;
-    uint32_t seenHits_ = 0;
-    double hitAt_ = -1e9;
-    // The last tint handed to the parts: parts that do not move are left alone while it holds.
-    host::Color lastTint_{-1, -1, -1, -1};
-    float lastFlash_ = -1;
-    bool settled_ = false;  // every part holds its pose and colour for the current state
-    // The parts that swing at all (swing other than None) and the turns they are to be given. A copy
-    // starts with none: its parts are other transforms.
-    struct Deferred {
-        static constexpr size_t kMax = 24;  // a model with more swinging parts is posed at once
-        struct Swinging {
-            host::Vec3 turn{0.0f};
-            float phase = 0;
-            uint16_t index = 0;
-            Swing swing = Swing::None;
-            bool write = false;
-        };
-        Swinging swinging[kMax];
-        size_t count = 0;
-        size_t madeFor = SIZE_MAX - 1;  // parts.size() the list was made for; SIZE_MAX: too many
-        bool pending = false;
-        Deferred() = default;
-        Deferred(const Deferred&) {}
-        Deferred& operator=(const Deferred&) {
-            count = 0;
-            madeFor = SIZE_MAX - 1;
-            pending = false;
-            return *this;
-        }
-    };
     // What a swing's turn depends on, for one frame.
     struct SwingState {
         const Motion* motion;
@@ -130,7 +96,52 @@ private:
         float time;
         double now;
     };
+    // The frame's inputs, packed and read once: the pose is worked out from these and the model is
+    // written only where they say it changed. The skin's tint and the flash are read again only when
+    // the monster hands its skin another material or the controller's parameters move.
+    uint64_t seenTriggers_ = UINT64_MAX;  // which trigger the pose last saw begin
+    double stateBegan_ = 0;  // and when, by the host's clock: attacks and deaths are timed from here
+                             // rather than by the controller's clock, which a hit speeds up
+    double hitAt_ = -1e9;
+    uint32_t seenHits_ = 0;
+    uint32_t seenSkin_ = 0;    // the monster's skin changes the tint was read at
+    uint32_t seenParams_ = 0;  // the controller's parameter changes the flash was read at
+    const host::Animator* paramsOf_ = nullptr;
+    const host::MeshRenderer* tintOf_ = nullptr;
+    float flash_ = 0;
+    // The last tint handed to the parts: parts that do not move are left alone while it holds.
+    host::Color lastTint_{-1, -1, -1, -1};
+    float lastFlash_ = -1;
+    bool settled_ = false;  // every part holds its pose and colour for the current state
+    // The parts that swing at all (swing other than None); between refreshes their turns are worked
+    // out from the frame's state when the model is next looked at. A copy starts with none: its parts
+    // are other transforms.
+    struct Deferred {
+        static constexpr size_t kMax = 24;  // a model with more swinging parts is posed at once
+        struct Swinging {
+            float phase = 0;
+            uint16_t index = 0;
+            Swing swing = Swing::None;
+        };
+        SwingState frame{};
+        bool dead = false;
+        bool pending = false;
+        uint8_t kinds = 0;  // the swings the list holds, one bit each
+        size_t count = 0;
+        size_t madeFor = SIZE_MAX - 1;  // parts.size() the list was made for; SIZE_MAX: too many
+        Swinging swinging[kMax];
+        Deferred() = default;
+        Deferred(const Deferred&) {}
+        Deferred& operator=(const Deferred&) {
+            count = 0;
+            madeFor = SIZE_MAX - 1;
+            pending = false;
+            return *this;
+        }
+    };
     static bool Moves(Swing swing, bool walking, bool attacking);
+    // The swings that move in a state, one bit each.
+    static uint8_t MovingKinds(bool walking, bool attacking);
     static host::Vec3 SwingTurn(const SwingState& state, Swing swing, float phase);
     static void CacheRest(Part& part);
     static void Place(Part& part, host::Transform& transform, const host::Vec3& turn);
