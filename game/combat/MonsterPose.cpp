@@ -93,8 +93,28 @@ void MonsterPose::OnLateUpdate() {
     // Limbs go slack a little ahead of the body landing.
     const float slack = dead ? Smooth(since / std::max(0.6f * death.seconds, 1e-3f)) : 0.0f;
 
+    // The skin's material is read while the state settles and whenever the monster hands it another
+    // (a pose without a monster reads it every frame); in between the tint is the one last read.
+    const host::MeshRenderer* skinRenderer = skin.Get();
+    host::Color tint = lastTint_;
+    if (!settled_ || !m || m->skinChanges != seenSkin_ || skinRenderer != tintOf_) {
+        tint = skinRenderer ? skinRenderer->material.color : host::Color{};
+        tintOf_ = skinRenderer;
+        if (m) seenSkin_ = m->skinChanges;
+    }
+    // Everything is handed its pose and colour when the state or the colour changes and while a death
+    // plays; in between only the parts that move in this state are touched.
+    const bool refresh = !settled_ || !(tint == lastTint_) || flash != lastFlash_;
+    lastTint_ = tint;
+    lastFlash_ = flash;
+    settled_ = !dead || deathK >= 1.0f;
+    if (refresh || deferred_.madeFor != parts.size()) RememberSwinging();
+    // The pivot: a death is written as it plays; alive, its pose is held and written when the model is
+    // next read, and only when it moved.
     if (auto* p = pivot.Get()) {
         if (dead) {
+            deferred_.pivotPending = false;
+            deferred_.pivot = PivotPose::Unset();
             p->SetLocalPosition({0.0f, hover + (death.lift - hover) * deathE, 0.0f});
             p->SetLocalRotation(glm::slerp(host::Quat(1, 0, 0, 0), Euler(death.euler), deathE));
         } else {
@@ -121,27 +141,24 @@ void MonsterPose::OnLateUpdate() {
                 z -= mo.knockBack * e;
                 pitch -= mo.knockTilt * e;
             }
-            p->SetLocalPosition({0.0f, y, z});
-            p->SetLocalRotation(Turn(pitch, {1, 0, 0}) * Turn(roll, {0, 0, 1}));
+            const PivotPose pose{y, z, pitch, roll};
+            if (p != deferred_.pivotOf) {
+                p->SetDeferredPose(this);
+                deferred_.pivotOf = p;
+                deferred_.pivot = PivotPose::Unset();
+            }
+            if (refresh) {
+                deferred_.pivotPending = false;
+                deferred_.pivot = pose;
+                WritePivot(*p, pose);
+            } else if (!(pose == deferred_.pivot)) {
+                deferred_.pivot = pose;
+                deferred_.pivotPending = true;
+                p->PoseChangedBelow();
+            }
         }
     }
 
-    // The skin's material is read while the state settles and whenever the monster hands it another
-    // (a pose without a monster reads it every frame); in between the tint is the one last read.
-    const host::MeshRenderer* skinRenderer = skin.Get();
-    host::Color tint = lastTint_;
-    if (!settled_ || !m || m->skinChanges != seenSkin_ || skinRenderer != tintOf_) {
-        tint = skinRenderer ? skinRenderer->material.color : host::Color{};
-        tintOf_ = skinRenderer;
-        if (m) seenSkin_ = m->skinChanges;
-    }
-    // Everything is handed its pose and colour when the state or the colour changes and while a death
-    // plays; in between only the parts that move in this state are touched.
-    const bool refresh = !settled_ || !(tint == lastTint_) || flash != lastFlash_;
-    lastTint_ = tint;
-    lastFlash_ = flash;
-    settled_ = !dead || deathK >= 1.0f;
-    if (refresh || deferred_.madeFor != parts.size()) RememberSwinging();
     const SwingState sw{&mo, walking, attacking, stride, attackA, cycles, t, now};
 
     if (!refresh && deferred_.madeFor != SIZE_MAX) {
@@ -278,11 +295,20 @@ void MonsterPose::RememberSwinging() {
         if (auto* tr = parts[deferred_.swinging[k].index].transform.Get()) tr->SetDeferredPose(this);
 }
 
+void MonsterPose::WritePivot(host::Transform& pivot, const PivotPose& pose) {
+    pivot.SetLocalPosition({0.0f, pose.y, pose.z});
+    pivot.SetLocalRotation(Turn(pose.pitch, {1, 0, 0}) * Turn(pose.roll, {0, 0, 1}));
+}
+
 void MonsterPose::WritePose() {
-    if (!deferred_.pending) return;
-    deferred_.pending = false;  // first: the writes below come back here through the transforms
+    const bool pivotDue = deferred_.pivotPending, partsDue = deferred_.pending;
+    if (!pivotDue && !partsDue) return;
+    // First: the writes below come back here through the transforms.
+    deferred_.pivotPending = deferred_.pending = false;
+    if (pivotDue)
+        if (auto* p = pivot.Get()) WritePivot(*p, deferred_.pivot);
     const SwingState& sw = deferred_.frame;
-    if (deferred_.dead) return;
+    if (!partsDue || deferred_.dead) return;
     for (size_t k = 0; k < deferred_.count; ++k) {
         const Deferred::Swinging& s = deferred_.swinging[k];
         if (!Moves(s.swing, sw.walking, sw.attacking) || s.index >= parts.size()) continue;

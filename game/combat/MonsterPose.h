@@ -96,6 +96,13 @@ private:
         float time;
         double now;
     };
+    // The pivot's height, push back and turns (degrees) while alive.
+    struct PivotPose {
+        float y, z, pitch, roll;
+        static PivotPose Unset() { return {std::nanf(""), 0, 0, 0}; }
+        bool operator==(const PivotPose&) const = default;
+    };
+    static void WritePivot(host::Transform& pivot, const PivotPose& pose);
     // The frame's inputs, packed and read once: the pose is worked out from these and the model is
     // written only where they say it changed. The skin's tint and the flash are read again only when
     // the monster hands its skin another material or the controller's parameters move.
@@ -126,6 +133,10 @@ private:
         SwingState frame{};
         bool dead = false;
         bool pending = false;
+        // The pivot's pose while alive, held the same way and written only when it changed.
+        PivotPose pivot = PivotPose::Unset();
+        bool pivotPending = false;
+        const host::Transform* pivotOf = nullptr;  // the pivot this pose is the writer of
         uint8_t kinds = 0;  // the swings the list holds, one bit each
         size_t count = 0;
         size_t madeFor = SIZE_MAX - 1;  // parts.size() the list was made for; SIZE_MAX: too many
@@ -136,6 +147,9 @@ private:
             count = 0;
             madeFor = SIZE_MAX - 1;
             pending = false;
+            pivot = PivotPose::Unset();
+            pivotPending = false;
+            pivotOf = nullptr;
             return *this;
         }
     };
