@@ -63,6 +63,8 @@ void ParticleSystem::PlaySelf() {
     time_ = 0;
     emitCarry_ = 0;
     Emit(burstCount);
+    if (Attached())
+        if (auto* s = Owner().GetHost().FindSystem<PlaybackSystem>()) s->Wake(*this);
 }
 
 float ParticleSystem::NextUnit() {

@@ -23,8 +23,21 @@ void PlaybackSystem::RemoveFrom(std::vector<T*>& list, T& item) {
     item.slot_ = SIZE_MAX;
 }
 
-void PlaybackSystem::Add(ParticleSystem& p) { AddTo(particles_, p); }
-void PlaybackSystem::Remove(ParticleSystem& p) { RemoveFrom(particles_, p); }
+void PlaybackSystem::Add(ParticleSystem& p) {
+    if (p.slot_ != SIZE_MAX) return;
+    AddTo(particles_, p);
+    particleAwake_.push_back(1);
+}
+void PlaybackSystem::Remove(ParticleSystem& p) {
+    const size_t i = p.slot_;
+    if (i >= particles_.size() || particles_[i] != &p) return;
+    particleAwake_[i] = particleAwake_.back();
+    particleAwake_.pop_back();
+    RemoveFrom(particles_, p);
+}
+void PlaybackSystem::Wake(ParticleSystem& p) {
+    if (p.slot_ < particles_.size() && particles_[p.slot_] == &p) particleAwake_[p.slot_] = 1;
+}
 void PlaybackSystem::Add(SoundSource& s) { AddTo(sounds_, s); }
 void PlaybackSystem::Remove(SoundSource& s) { RemoveFrom(sounds_, s); }
 void PlaybackSystem::Add(Animator& a) { AddTo(animators_, a); }
@@ -32,7 +45,14 @@ void PlaybackSystem::Remove(Animator& a) { RemoveFrom(animators_, a); }
 
 void PlaybackSystem::AfterRoutines(float dt) {
     // Nothing here calls game code, so the lists cannot change while they are walked.
-    for (ParticleSystem* p : particles_) p->Simulate(dt);
+    // A system with no particles that is not emitting and no longer playing has nothing to simulate
+    // until it plays again (Wake).
+    for (size_t i = 0; i < particles_.size(); ++i) {
+        if (!particleAwake_[i]) continue;
+        ParticleSystem* p = particles_[i];
+        p->Simulate(dt);
+        particleAwake_[i] = p->playing_ || p->AliveSelf();
+    }
     const float unscaled = host_.UnscaledDeltaTime();
     for (SoundSource* s : sounds_) s->Advance(unscaled);
     for (Animator* a : animators_) a->Advance(dt);

@@ -23,6 +23,9 @@ public:
 
     void Add(ParticleSystem& p);
     void Remove(ParticleSystem& p);
+    // A particle system that plays is simulated again; one that has nothing left is passed over,
+    // so a wave's idle death bursts cost nothing a frame.
+    void Wake(ParticleSystem& p);
     void Add(SoundSource& s);
     void Remove(SoundSource& s);
     void Add(Animator& a);
@@ -40,6 +43,7 @@ private:
     static void RemoveFrom(std::vector<T*>& list, T& item);
 
     std::vector<ParticleSystem*> particles_;
+    std::vector<uint8_t> particleAwake_;  // beside particles_: simulated this frame
     std::vector<SoundSource*> sounds_;
     std::vector<Animator*> animators_;
 };
