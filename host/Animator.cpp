@@ -23,12 +23,12 @@ std::mutex& NamesLock() {
 
 Animator::Animator(const Animator& other)
     : Component(other),
-      speed(other.speed),
-      controller(other.controller),
-      params_(other.params_),
+      stateTime_(other.stateTime_),
       lastTrigger_(other.lastTrigger_),
       triggerCount_(other.triggerCount_),
-      stateTime_(other.stateTime_) {}
+      speed(other.speed),
+      controller(other.controller),
+      params_(other.params_) {}
 
 int32_t Animator::StringToHash(std::string_view name) {
     uint32_t h = 2166136261u;

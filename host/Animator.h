@@ -14,6 +14,12 @@ namespace host {
 
 class Animator final : public Component {
     HOST_COMPONENT(Animator)
+    // First, beside the speed: what the playback step and the model's pose touch every frame.
+    float stateTime_ = 0;
+    int32_t lastTrigger_ = 0;
+    uint64_t triggerCount_ = 0;
+    uint32_t parameterChanges_ = 0;
+
 public:
     float speed = 1.0f;
     // The name of the model or clip set the front-end poses (designer value).
@@ -61,10 +67,6 @@ private:
     const Parameter* Find(int32_t hash) const;
 
     std::vector<Parameter> params_;
-    uint32_t parameterChanges_ = 0;
-    int32_t lastTrigger_ = 0;
-    uint64_t triggerCount_ = 0;
-    float stateTime_ = 0;
     size_t slot_ = SIZE_MAX;
 };
 

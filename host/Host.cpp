@@ -554,7 +554,9 @@ void Host::CallPhase(Phase p) {
     // Behaviours going live join after the phase and leavers become holes, so the list keeps its size.
     const std::vector<Behaviour*>& list = live_[static_cast<int>(p)];
     const size_t n = list.size();
+    constexpr size_t kAhead = 4;  // behaviours of a wave lie far apart: their first lines are asked for early
     for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]);
         Behaviour* b = list[i];
         if (!b || !b->started_) continue;
         try {

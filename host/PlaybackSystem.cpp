@@ -55,7 +55,11 @@ void PlaybackSystem::AfterRoutines(float dt) {
     }
     const float unscaled = host_.UnscaledDeltaTime();
     for (SoundSource* s : sounds_) s->Advance(unscaled);
-    for (Animator* a : animators_) a->Advance(dt);
+    constexpr size_t kAhead = 8;  // the controllers lie far apart: their lines are asked for early
+    for (size_t i = 0; i < animators_.size(); ++i) {
+        if (i + kAhead < animators_.size()) __builtin_prefetch(animators_[i + kAhead]);
+        animators_[i]->Advance(dt);
+    }
 }
 
 }  // namespace host

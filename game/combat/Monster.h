@@ -29,13 +29,14 @@ public:
     float speed = 0.0f;
     bool atk = false;
     bool die = false;
-    MonsterIndie monsterIndie;
-    host::RoutineHandle eAttack;
-    host::Ref<::GateCastle> gateCastle;
+    // Beside the speed, as the pose reads them every frame:
     // Hits taken while alive, counted for the pose's flinch; nothing in play reads it.
     uint32_t hits = 0;
     // Counts the materials handed to meshrender, so the pose reads the skin's tint only when it moved.
     uint32_t skinChanges = 0;
+    MonsterIndie monsterIndie;
+    host::RoutineHandle eAttack;
+    host::Ref<::GateCastle> gateCastle;
 
     Monster() = default;
     // A copy is a fresh monster: the designer fields only, no routine or tween of the original.
