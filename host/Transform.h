@@ -122,17 +122,19 @@ private:
     uint64_t NewestChange() const;
     // The world matrix, and in newest the stamp it was built from.
     const Mat4& World(uint64_t& newest) const;
-    Vec3 localPosition_{0.0f};
-    Quat localRotation_{kIdentity};
-    Vec3 localScale_{1.0f};
-    Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-    mutable Mat4 world_{1.0f};
-    uint64_t changed_ = 0;                     // stamp of the last change of the local pose or parent
-    mutable uint64_t builtFrom_ = UINT64_MAX;  // the newest stamp world_ includes; none yet
+    // In the order a read of the world pose meets them, so one that finds it built touches the
+    // fewest lines: the writer and the stamps, the parent and the local pose, then the matrix.
     DeferredPose* deferred_ = nullptr;
     uint32_t deferredSlot_ = 0;
     uint32_t deferredGeneration_ = 0;
+    uint64_t changed_ = 0;                     // stamp of the last change of the local pose or parent
+    mutable uint64_t builtFrom_ = UINT64_MAX;  // the newest stamp world_ includes; none yet
+    Transform* parent_ = nullptr;
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_{kIdentity};
+    Vec3 localScale_{1.0f};
+    mutable Mat4 world_{1.0f};
+    std::vector<Transform*> children_;
     inline static uint64_t poseEpoch_ = 0;
 };
 
