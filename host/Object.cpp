@@ -17,6 +17,7 @@ std::vector<uint32_t>& FreeSlots() {
 std::vector<uint32_t>& Registry::generations() {
     // Slot 0 is never handed out, so an empty Ref (slot 0, generation 0) can never match it.
     static std::vector<uint32_t> gens{1u};
+    data_ = gens.data();
     return gens;
 }
 
@@ -29,6 +30,7 @@ uint32_t Registry::Acquire() {
     }
     auto& gens = generations();
     gens.push_back(1);
+    data_ = gens.data();
     return static_cast<uint32_t>(gens.size() - 1);
 }
 

@@ -31,8 +31,11 @@ namespace detail {
 struct Registry {
     static uint32_t Acquire();               // returns a slot
     static void Release(uint32_t slot);      // bumps the slot's generation and frees it for reuse
-    static uint32_t Generation(uint32_t slot) { return generations()[slot]; }
+    // Read straight from the table's storage: every reference checks it, most of them every frame.
+    // Only slots that have been handed out are read, so the storage is there by then.
+    static uint32_t Generation(uint32_t slot) { return data_[slot]; }
     static std::vector<uint32_t>& generations();
+    inline static const uint32_t* data_ = nullptr;  // generations().data(), kept as the table grows
 };
 [[noreturn]] void ThrowDead(const std::type_info& type, bool wasEmpty);
 }  // namespace detail
