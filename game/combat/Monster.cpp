@@ -16,17 +16,17 @@
 
 Monster::Monster(const Monster& o)
     : host::Behaviour(o),
+      speed(o.speed),
+      atk(o.atk),
+      die(o.die),
+      monsterIndie(o.monsterIndie),
       animator(o.animator),
       tran(o.tran),
       meshrender(o.meshrender),
       rig(o.rig),
       pathhits(o.pathhits),
       fxDie(o.fxDie),
-      timetakedamage(o.timetakedamage),
-      speed(o.speed),
-      atk(o.atk),
-      die(o.die),
-      monsterIndie(o.monsterIndie) {}
+      timetakedamage(o.timetakedamage) {}
 
 void Monster::VisitReferences(host::ReferenceVisitor& visitor) {
     visitor(animator);

@@ -18,6 +18,15 @@ class GateCastle;
 class Monster : public host::Behaviour {
     HOST_COMPONENT(Monster)
 public:
+    // First, in one line with the object's start: what the pose reads of its monster every frame.
+    float speed = 0.0f;
+    bool atk = false;
+    bool die = false;
+    // Hits taken while alive, counted for the pose's flinch; nothing in play reads it.
+    uint32_t hits = 0;
+    // Counts the materials handed to meshrender, so the pose reads the skin's tint only when it moved.
+    uint32_t skinChanges = 0;
+    MonsterIndie monsterIndie;
     host::Ref<host::Animator> animator;
     host::Ref<host::Transform> tran;
     // Holds the living or the dead material; the pose behaviour tints the model's parts from it.
@@ -26,15 +35,6 @@ public:
     std::vector<host::Ref<PathHit>> pathhits;
     host::Ref<host::ParticleSystem> fxDie;
     float timetakedamage = 4.0f;
-    float speed = 0.0f;
-    bool atk = false;
-    bool die = false;
-    // Beside the speed, as the pose reads them every frame:
-    // Hits taken while alive, counted for the pose's flinch; nothing in play reads it.
-    uint32_t hits = 0;
-    // Counts the materials handed to meshrender, so the pose reads the skin's tint only when it moved.
-    uint32_t skinChanges = 0;
-    MonsterIndie monsterIndie;
     host::RoutineHandle eAttack;
     host::Ref<::GateCastle> gateCastle;
 
