@@ -41,6 +41,16 @@ TEST_F(PlaybackTest, ABurstStaysAliveUntilItsLastParticleDies) {
     Run(0.5f);
     EXPECT_FALSE(p.IsAlive());
     EXPECT_EQ(p.ParticleCount(), 0u);
+
+    // Over, it is passed over by the playback step; played again it lives its life again.
+    Run(0.5f);
+    p.Play();
+    ASSERT_EQ(p.ParticleCount(), 5u);
+    const Vec3 start = p.Particles().front().position;
+    Run(0.3f);
+    EXPECT_NE(p.Particles().front().position, start);
+    Run(1.0f);
+    EXPECT_FALSE(p.IsAlive());
 }
 
 TEST_F(PlaybackTest, StopLetsParticlesLiveOutAndClearEndsThemAtOnce) {

@@ -55,3 +55,39 @@ TEST(TransformTest, PoseVersionMovesWithEveryWorldPoseChangeAndNotOnReads) {
     other.SetPosition({2, 2, 2});
     EXPECT_NE(child.PoseVersion(), version);
 }
+
+// A world pose is kept with the newest change of its chain: a change anywhere above, however deep,
+// or a parent's change of parent, is seen by every transform below it, and only by those.
+TEST(TransformTest, ADeepChainSeesEveryChangeAboveIt) {
+    Host host;
+    Transform& root = host.CreateObject("root").GetTransform();
+    Transform& mid = host.CreateObject("mid", &root).GetTransform();
+    Transform& leaf = host.CreateObject("leaf", &mid).GetTransform();
+    Transform& side = host.CreateObject("side", &root).GetTransform();
+    Transform& elsewhere = host.CreateObject("elsewhere").GetTransform();
+    mid.SetLocalPosition({1, 0, 0});
+    leaf.SetLocalPosition({0, 1, 0});
+    elsewhere.SetLocalPosition({0, 0, 5});
+    auto expect = [&](const Vec3& at, const char* when) {
+        EXPECT_LT(glm::length(leaf.Position() - at), 1e-5f) << when;
+    };
+    expect({1, 1, 0}, "built");
+    uint32_t version = leaf.PoseVersion();
+    root.SetPosition({0, 0, 3});
+    expect({1, 1, 3}, "the root moved");
+    EXPECT_NE(leaf.PoseVersion(), version);
+    version = leaf.PoseVersion();
+    const uint32_t sideVersion = side.PoseVersion();
+    mid.SetLocalEulerDegrees({0, 0, 90});
+    expect({0, 0, 3}, "the middle turned");
+    EXPECT_NE(leaf.PoseVersion(), version);
+    EXPECT_EQ(side.PoseVersion(), sideVersion) << "a sibling's turn is not the side's";
+    version = leaf.PoseVersion();
+    mid.SetParent(&elsewhere, false);
+    expect({0, 0, 5}, "the middle moved to another parent with its local pose");
+    EXPECT_NE(leaf.PoseVersion(), version);
+    version = leaf.PoseVersion();
+    root.SetPosition({9, 9, 9});
+    EXPECT_EQ(leaf.PoseVersion(), version) << "the old root is no longer above it";
+    expect({0, 0, 5}, "the old root moved");
+}
