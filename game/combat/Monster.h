@@ -18,7 +18,7 @@ class GateCastle;
 class Monster : public host::Behaviour {
     HOST_COMPONENT(Monster)
 public:
-    // First, in one line with the object's start: what the pose reads of its monster every frame.
+    // First, in one line (the second of the object): what the pose reads of its monster every frame.
     float speed = 0.0f;
     bool atk = false;
     bool die = false;
