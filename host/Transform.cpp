@@ -17,6 +17,7 @@ uint64_t Transform::NewestChange() const {
     uint64_t newest = 0;
     for (const Transform* t = this; t; t = t->parent_) {
         t->Settle();
+        t->read_ = true;
         newest = std::max(newest, t->changed_);
     }
     return newest;
@@ -52,6 +53,7 @@ const Mat4& Transform::LocalToWorld() const {
 
 const Mat4& Transform::World(uint64_t& newest) const {
     Settle();
+    read_ = true;
     const Mat4* parentWorld = nullptr;
     newest = changed_;
     if (parent_) {

@@ -1,9 +1,10 @@
 #pragma once
 // Position, rotation and scale of a scene object and its place in the hierarchy.
 // World values are derived from the parent chain. Every change of a local value or of the parent is
-// stamped with a new pose epoch on that transform alone; the world matrix is cached with the newest
-// stamp of the chain it was built from, and built again when a read finds a newer one. Moving a
-// model's root touches the root only, however many parts ride on it.
+// stamped with the pose epoch on that transform alone (a new epoch if it was read since its last
+// change); the world matrix is cached with the newest stamp of the chain it was built from, and built
+// again when a read finds a newer one. Moving a model's root touches the root only, however many
+// parts ride on it.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -51,8 +52,12 @@ public:
     void SetLocalScale(const Vec3& s);
 
     Vec3 Position() const {
-        // A root's world position is its local one, with no matrix to build.
-        if (!parent_) return LocalPosition();
+        // A root's world position is its local one, with no matrix to build (read all the same).
+        if (!parent_) {
+            Settle();
+            read_ = true;
+            return localPosition_;
+        }
         return Vec3(LocalToWorld()[3]);
     }
     void SetPosition(const Vec3& p);
@@ -108,7 +113,11 @@ public:
     const DeferredPose* GetDeferredPose() const { return deferred_; }
     // The subtree's world poses are to be worked out again: its writer is about to change poses
     // below this transform without writing them yet.
-    void PoseChangedBelow() { ++poseEpoch_; }
+    void PoseChangedBelow() {
+        if (!read_) return;  // nothing at or below it has been read since it last changed
+        read_ = false;
+        ++poseEpoch_;
+    }
 
 private:
     friend class Host;
@@ -116,8 +125,16 @@ private:
         if (deferred_ && detail::Registry::Generation(deferredSlot_) == deferredGeneration_) [[unlikely]]
             deferred_->WritePose();
     }
-    // This transform's local pose or parent changed: stamped with a new epoch.
-    void Touch() { changed_ = ++poseEpoch_; }
+    // This transform's local pose or parent changed. It takes a new epoch only if its world pose (or
+    // one below it, whose read passes through it) has been read since it last changed: a pose nobody
+    // reads may change any number of times without a cache of world values being told.
+    void Touch() {
+        if (read_) {
+            read_ = false;
+            ++poseEpoch_;
+        }
+        changed_ = poseEpoch_;
+    }
     // The newest stamp of this transform and its ancestors (their deferred poses written first).
     uint64_t NewestChange() const;
     // The world matrix, and in newest the stamp it was built from.
@@ -129,6 +146,7 @@ private:
     uint32_t deferredGeneration_ = 0;
     uint64_t changed_ = 0;                     // stamp of the last change of the local pose or parent
     mutable uint64_t builtFrom_ = UINT64_MAX;  // the newest stamp world_ includes; none yet
+    mutable bool read_ = false;                // its world pose was worked out since it last changed
     Transform* parent_ = nullptr;
     Vec3 localPosition_{0.0f};
     Quat localRotation_{kIdentity};
