@@ -29,6 +29,8 @@ uint32_t Registry::Acquire() {
     }
     auto& gens = generations();
     gens.push_back(1);
+    // The free list never holds more slots than there are: with this room, releasing allocates nothing.
+    free.reserve(gens.capacity());
     return static_cast<uint32_t>(gens.size() - 1);
 }
 
