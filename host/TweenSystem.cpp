@@ -36,6 +36,8 @@ TweenSystem::TweenSystem(Host& host) : System(host) { SetCapacity(200, 50); }
 
 void TweenSystem::SetCapacity(size_t tweens, size_t sequences) {
     tweens_.reserve(tweens);
+    plannedValues_.reserve(tweens_.capacity());
+    planned_.reserve(tweens_.capacity());
     tweenCallbacks_.reserve(tweens);
     paths_.reserve(tweens);
     extras_.reserve(tweens);
@@ -57,6 +59,8 @@ Tween TweenSystem::Make(TweenKind kind, Component* target, float duration, Tween
     } else {
         i = static_cast<uint32_t>(tweens_.size());
         tweens_.emplace_back();
+        plannedValues_.reserve(tweens_.capacity());
+        planned_.reserve(tweens_.capacity());
         tweenCallbacks_.emplace_back();
         paths_.emplace_back();
         extras_.emplace_back();
@@ -357,20 +361,15 @@ TweenSystem::Outcome TweenSystem::SeekTween(uint32_t index, double time, const u
 // in this step. It computes what SeekTween and Apply would, in the same order, so values are the
 // same to the bit; anything else (a delay still running, a first step, the last step, a dead
 // target, other kinds) is left to SeekTween.
-inline bool TweenSystem::StepRunningMoveOrScale(TweenSlot& s, const uint32_t* generations) {
+inline bool TweenSystem::RunningMoveOrScale(TweenSlot& s, const uint32_t* generations, Vec3& value) const {
     if ((s.kind != TweenKind::LocalMove && s.kind != TweenKind::Scale) || !s.started || s.cancelled || !s.live) return false;
     const double time = s.elapsed;
     if (time + kTimeSlack < s.delay || generations[s.targetSlot] != s.targetGeneration) return false;
     const double run = time - s.delay;
     if (run + kTimeSlack >= s.duration) return false;
     const float e = detail::curves::EaseCurve(s.ease, static_cast<float>(run / s.duration));
-    Vec3 v = Lerp(Vec3(s.from), Vec3(s.to), e);
-    if (s.snapping) v = Snap(v);
-    auto& t = *static_cast<Transform*>(s.target);
-    if (s.kind == TweenKind::LocalMove)
-        t.SetLocalPosition(v);
-    else
-        t.SetLocalScale(v);
+    value = Lerp(Vec3(s.from), Vec3(s.to), e);
+    if (s.snapping) value = Snap(value);
     return true;
 }
 
@@ -409,16 +408,33 @@ void TweenSystem::AfterRoutines(float dt) {
     const auto frame = static_cast<int32_t>(host_.FrameCount());
     const float unscaled = host_.UnscaledDeltaTime();
     const uint32_t* generations = detail::Registry::generations().data();
-    // Nothing below calls game code (callbacks are queued), so the pools cannot move meanwhile.
-    for (size_t k = 0; k < rootTweens_.size();) {
-        const uint32_t i = rootTweens_[k];
-        TweenSlot& s = tweens_[i];
+    // Nothing below calls game code (callbacks are queued), so the pools cannot move meanwhile, no
+    // target dies and no tween is made. So the step runs in two passes: the first advances every
+    // root tween's clock and works out the common case's value (plain arithmetic, no calls but the
+    // curves'), the second writes those values and seeks the rest, in the roots' order as before.
+    const size_t roots = rootTweens_.size();
+    plannedValues_.resize(roots);
+    planned_.resize(roots);
+    for (size_t k = 0; k < roots; ++k) {
+        TweenSlot& s = tweens_[rootTweens_[k]];
         if (s.stamp == frame) {
-            ++k;
+            planned_[k] = Planned::Skip;
             continue;
         }
         s.elapsed += s.unscaled ? unscaled : dt;
-        if (StepRunningMoveOrScale(s, generations)) {
+        planned_[k] = RunningMoveOrScale(s, generations, plannedValues_[k]) ? Planned::Write : Planned::Seek;
+    }
+    for (size_t k = 0; k < rootTweens_.size();) {
+        const uint32_t i = rootTweens_[k];
+        TweenSlot& s = tweens_[i];
+        if (planned_[k] != Planned::Seek) {
+            if (planned_[k] == Planned::Write) {
+                auto& t = *static_cast<Transform*>(s.target);
+                if (s.kind == TweenKind::LocalMove)
+                    t.SetLocalPosition(plannedValues_[k]);
+                else
+                    t.SetLocalScale(plannedValues_[k]);
+            }
             ++k;
             continue;
         }
@@ -428,7 +444,10 @@ void TweenSystem::AfterRoutines(float dt) {
             continue;
         }
         if (r == Outcome::Completed) Queue(tweenCallbacks_[i], &tweens_[i]);
-        ReleaseTween(i);  // swaps another root into position k
+        const size_t last = rootTweens_.size() - 1;
+        ReleaseTween(i);  // moves the last root into position k: its plan comes with it
+        planned_[k] = planned_[last];
+        plannedValues_[k] = plannedValues_[last];
     }
     for (size_t k = 0; k < rootSequences_.size();) {
         const uint32_t i = rootSequences_[k];

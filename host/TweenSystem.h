@@ -129,7 +129,7 @@ private:
     const detail::SequenceSlot* Find(const Sequence& s) const;
 
     Outcome SeekTween(uint32_t index, double time, const uint32_t* generations);
-    bool StepRunningMoveOrScale(detail::TweenSlot& s, const uint32_t* generations);
+    bool RunningMoveOrScale(detail::TweenSlot& s, const uint32_t* generations, Vec3& value) const;
     Outcome SeekSequence(uint32_t index, double time);
     void Capture(detail::TweenSlot& s, uint32_t index);
     void Apply(detail::TweenSlot& s, uint32_t index, float eased, bool end);
@@ -158,6 +158,11 @@ private:
     std::vector<std::string> targetNames_;
     std::vector<uint32_t> freeTweens_;
     std::vector<uint32_t> rootTweens_;
+    // A step's first pass works out the common case (see AfterRoutines) for every root tween here,
+    // by its place among the roots; the second writes the values in order. Room as for the tweens.
+    enum class Planned : uint8_t { Skip, Write, Seek };
+    std::vector<Vec3> plannedValues_;
+    std::vector<Planned> planned_;
 
     std::vector<detail::SequenceSlot> sequences_;
     std::vector<uint32_t> freeSequences_;
