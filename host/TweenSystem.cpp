@@ -36,8 +36,6 @@ TweenSystem::TweenSystem(Host& host) : System(host) { SetCapacity(200, 50); }
 
 void TweenSystem::SetCapacity(size_t tweens, size_t sequences) {
     tweens_.reserve(tweens);
-    plannedValues_.reserve(tweens_.capacity());
-    planned_.reserve(tweens_.capacity());
     tweenCallbacks_.reserve(tweens);
     paths_.reserve(tweens);
     extras_.reserve(tweens);
@@ -59,8 +57,6 @@ Tween TweenSystem::Make(TweenKind kind, Component* target, float duration, Tween
     } else {
         i = static_cast<uint32_t>(tweens_.size());
         tweens_.emplace_back();
-        plannedValues_.reserve(tweens_.capacity());
-        planned_.reserve(tweens_.capacity());
         tweenCallbacks_.emplace_back();
         paths_.emplace_back();
         extras_.emplace_back();
@@ -187,7 +183,7 @@ void TweenSystem::ReleaseTween(uint32_t index) {
     TweenSlot& s = tweens_[index];
     if (!s.live) return;
     DetachRootTween(index);
-    s.live = false;
+    s.live = s.plain = false;
     s.target = nullptr;
     ++s.generation;
     tweenCallbacks_[index] = nullptr;
@@ -349,6 +345,7 @@ TweenSystem::Outcome TweenSystem::SeekTween(uint32_t index, double time, const u
     }
     if (!s.started) {
         s.started = true;
+        s.plain = s.kind == TweenKind::LocalMove || s.kind == TweenKind::Scale;
         Capture(s, index);
     }
     const double run = time - s.delay;
@@ -362,7 +359,7 @@ TweenSystem::Outcome TweenSystem::SeekTween(uint32_t index, double time, const u
 // same to the bit; anything else (a delay still running, a first step, the last step, a dead
 // target, other kinds) is left to SeekTween.
 inline bool TweenSystem::RunningMoveOrScale(TweenSlot& s, const uint32_t* generations, Vec3& value) const {
-    if ((s.kind != TweenKind::LocalMove && s.kind != TweenKind::Scale) || !s.started || s.cancelled || !s.live) return false;
+    if (!s.plain) return false;
     const double time = s.elapsed;
     if (time + kTimeSlack < s.delay || generations[s.targetSlot] != s.targetGeneration) return false;
     const double run = time - s.delay;
@@ -408,33 +405,23 @@ void TweenSystem::AfterRoutines(float dt) {
     const auto frame = static_cast<int32_t>(host_.FrameCount());
     const float unscaled = host_.UnscaledDeltaTime();
     const uint32_t* generations = detail::Registry::generations().data();
-    // Nothing below calls game code (callbacks are queued), so the pools cannot move meanwhile, no
-    // target dies and no tween is made. So the step runs in two passes: the first advances every
-    // root tween's clock and works out the common case's value (plain arithmetic, no calls but the
-    // curves'), the second writes those values and seeks the rest, in the roots' order as before.
-    const size_t roots = rootTweens_.size();
-    plannedValues_.resize(roots);
-    planned_.resize(roots);
-    for (size_t k = 0; k < roots; ++k) {
-        TweenSlot& s = tweens_[rootTweens_[k]];
+    // Nothing below calls game code (callbacks are queued), so the pools cannot move meanwhile.
+    TweenSlot* const slots = tweens_.data();
+    for (size_t k = 0; k < rootTweens_.size();) {
+        const uint32_t i = rootTweens_[k];
+        TweenSlot& s = slots[i];
         if (s.stamp == frame) {
-            planned_[k] = Planned::Skip;
+            ++k;
             continue;
         }
         s.elapsed += s.unscaled ? unscaled : dt;
-        planned_[k] = RunningMoveOrScale(s, generations, plannedValues_[k]) ? Planned::Write : Planned::Seek;
-    }
-    for (size_t k = 0; k < rootTweens_.size();) {
-        const uint32_t i = rootTweens_[k];
-        TweenSlot& s = tweens_[i];
-        if (planned_[k] != Planned::Seek) {
-            if (planned_[k] == Planned::Write) {
-                auto& t = *static_cast<Transform*>(s.target);
-                if (s.kind == TweenKind::LocalMove)
-                    t.SetLocalPosition(plannedValues_[k]);
-                else
-                    t.SetLocalScale(plannedValues_[k]);
-            }
+        Vec3 value;
+        if (RunningMoveOrScale(s, generations, value)) {
+            auto& t = *static_cast<Transform*>(s.target);
+            if (s.kind == TweenKind::LocalMove)
+                t.SetLocalPosition(value);
+            else
+                t.SetLocalScale(value);
             ++k;
             continue;
         }
@@ -444,10 +431,7 @@ void TweenSystem::AfterRoutines(float dt) {
             continue;
         }
         if (r == Outcome::Completed) Queue(tweenCallbacks_[i], &tweens_[i]);
-        const size_t last = rootTweens_.size() - 1;
-        ReleaseTween(i);  // moves the last root into position k: its plan comes with it
-        planned_[k] = planned_[last];
-        plannedValues_[k] = plannedValues_[last];
+        ReleaseTween(i);  // swaps another root into position k
     }
     for (size_t k = 0; k < rootSequences_.size();) {
         const uint32_t i = rootSequences_[k];
@@ -516,6 +500,7 @@ void TweenSystem::CancelTween(uint32_t index, bool complete) {
     if (tweens_[index].owner >= 0) {
         // Its sequence skips it from now on and frees it with itself.
         tweens_[index].cancelled = true;
+        tweens_[index].plain = false;
         tweenCallbacks_[index] = nullptr;
     } else {
         ReleaseTween(index);

@@ -59,6 +59,7 @@ struct TweenSlot {
     TweenKind kind = TweenKind::Delay;
     uint8_t axis = 0;
     bool live = false, started = false, unscaled = false, snapping = false, cancelled = false;
+    bool plain = false;  // a started local move or scale, live and not cancelled: the step's common case
 };
 
 // What only some kinds need, kept apart from the hot slots.
@@ -158,11 +159,6 @@ private:
     std::vector<std::string> targetNames_;
     std::vector<uint32_t> freeTweens_;
     std::vector<uint32_t> rootTweens_;
-    // A step's first pass works out the common case (see AfterRoutines) for every root tween here,
-    // by its place among the roots; the second writes the values in order. Room as for the tweens.
-    enum class Planned : uint8_t { Skip, Write, Seek };
-    std::vector<Vec3> plannedValues_;
-    std::vector<Planned> planned_;
 
     std::vector<detail::SequenceSlot> sequences_;
     std::vector<uint32_t> freeSequences_;
