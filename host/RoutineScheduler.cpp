@@ -215,8 +215,6 @@ void RoutineScheduler::Unlist(Routine::Handle h) {
 // Swaps the lists and resumes (through each) every routine listed before the swap, in order. Nothing
 // is added to the walked list meanwhile (new waits go to the other) and its storage stays put (only
 // the other grows), so its pointer and length hold for the whole walk.
-constexpr uint32_t kAhead = 4;
-
 template <class Each>
 void RoutineScheduler::Walk(WaitList& list, Each each) {
     std::swap(list.incoming, list.walking);
@@ -226,11 +224,8 @@ void RoutineScheduler::Walk(WaitList& list, Each each) {
     const uint32_t n = walked.size;
     uint32_t i = 0;
     try {
-        for (; i < n; ++i) {
-            // The frames lie apart in memory: ask for one a few places ahead while this one runs.
-            if (i + kAhead < n && items[i + kAhead]) __builtin_prefetch(items[i + kAhead].address(), 1);
+        for (; i < n; ++i)
             if (const Routine::Handle h = items[i]) each(h);
-        }
     } catch (...) {
         // Whatever was not reached waits on, for the next pass.
         for (++i; i < n; ++i)
