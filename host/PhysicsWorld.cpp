@@ -57,10 +57,38 @@ void PhysicsWorld::Add(Collider& c) {
     if (++nextSerial_ == 0) ++nextSerial_;
     c.serial_ = nextSerial_;
     c.slot_ = colliders_.size();
+    const size_t had = colliders_.capacity();
     colliders_.push_back(&c);
     layers_.push_back(c.Layer());
     cached_.push_back(Cached{{}, &c.GetTransform(), 0, false});
     ++setVersion_;
+    if (colliders_.capacity() != had) Reserve(colliders_.capacity());
+}
+
+void PhysicsWorld::Reserve(size_t n) {
+    // Most colliders come alive while a level is prepared (pools fill by making their objects and
+    // switching them off), so the buffers sized by the collider count take that size then, and a wave
+    // that brings them out again, or walks them onto a trigger, finds room waiting. A collider meets
+    // few triggers at once, so the contact buffers get room for as many overlaps as colliders.
+    layers_.reserve(n);
+    cached_.reserve(n);
+    entries_.reserve(n);
+    shapes_.reserve(n);
+    shapeReady_.reserve(n);
+    large_.reserve(n);
+    byLayer_.reserve(n);
+    current_.reserve(n);
+    previous_.reserve(n);
+    swap_.reserve(n);
+    began_.reserve(n);
+    delivering_.reserve(n);
+    raySlots_.reserve(n);
+    rayChanged_.reserve(n);
+    rayIsChanged_.reserve(n);
+    rayLarge_.reserve(n);
+    rayShapes_.reserve(n);
+    rayShapeReady_.reserve(n);
+    rayStamp_.reserve(n);
 }
 
 void PhysicsWorld::LayerChanged(Collider& c) {
@@ -454,17 +482,20 @@ bool PhysicsWorld::RebucketRay(uint32_t slot) const {
     auto inside = [](int32_t x, int32_t y, int32_t z, const int32_t* l, const int32_t* h) {
         return x >= l[0] && x <= h[0] && y >= l[1] && y <= h[1] && z >= l[2] && z <= h[2];
     };
-    // Cells it stays in take the new bounds; cells it leaves lose it; cells it enters gain it.
-    const RayItem item{b.min, b.max, slot};
+    // Casts walk the box of what the grid holds.
+    rayUsedMin_ = glm::min(rayUsedMin_, b.min);
+    rayUsedMax_ = glm::max(rayUsedMax_, b.max);
+    if (std::equal(lo, lo + 3, s.lo) && std::equal(hi, hi + 3, s.hi)) return true;
+    // Cells it leaves lose it; cells it enters gain it.
     for (int32_t z = s.lo[2]; z <= s.hi[2]; ++z)
         for (int32_t y = s.lo[1]; y <= s.hi[1]; ++y)
             for (int32_t x = s.lo[0]; x <= s.hi[0]; ++x) {
+                if (inside(x, y, z, lo, hi)) continue;
                 RayRun& r = rayRuns_[cellAt(x, y, z) * perCell + run];
-                RayItem* items = rayItems_.data() + r.start;
-                const bool stays = inside(x, y, z, lo, hi);
+                uint32_t* items = rayItems_.data() + r.start;
                 for (uint32_t p = 0; p < r.count; ++p)
-                    if (items[p].slot == slot) {
-                        items[p] = stays ? item : items[--r.count];
+                    if (items[p] == slot) {
+                        items[p] = items[--r.count];
                         break;
                     }
             }
@@ -475,10 +506,8 @@ bool PhysicsWorld::RebucketRay(uint32_t slot) const {
                 const size_t at = cellAt(x, y, z) * perCell + run;
                 RayRun& r = rayRuns_[at];
                 if (r.start + r.count == rayRuns_[at + 1].start) return false;  // the run is full
-                rayItems_[r.start + r.count++] = item;
+                rayItems_[r.start + r.count++] = slot;
             }
-    rayUsedMin_ = glm::min(rayUsedMin_, b.min);
-    rayUsedMax_ = glm::max(rayUsedMax_, b.max);
     std::copy(lo, lo + 3, s.lo);
     std::copy(hi, hi + 3, s.hi);
     return true;
@@ -490,7 +519,7 @@ void PhysicsWorld::BuildRayGrid() const {
     raySlots_.assign(n, RaySlot{{0, 0, 0}, {-1, -1, -1}, 0, RaySlot::Out});
     rayChanged_.clear();
     rayIsChanged_.assign(n, 0);
-    if (rayShapes_.size() < n) rayShapes_.resize(n);
+    if (rayShapes_.size() < n) rayShapes_.resize(std::max(n, rayShapes_.capacity()));
     rayShapeReady_.assign(n, 0);
     rayStamp_.assign(n, 0);
     rayId_ = 0;
@@ -564,6 +593,8 @@ void PhysicsWorld::BuildRayGrid() const {
     for (int l = 0; l < 32; ++l) rayLayerRun_[l] = ((present >> l) & 1u) ? runs++ : -1;
     rayLayerCount_ = runs;
     const size_t runCount = static_cast<size_t>(runs) * cells;
+    // Headroom, so a crowd growing a little at a time does not reallocate at every build.
+    if (rayRuns_.capacity() < runCount + 1) rayRuns_.reserve(runCount + 1 + runCount / 2);
     rayRuns_.assign(runCount + 1, RayRun{0, 0});
     auto eachCell = [&](size_t slot, auto f) {
         RaySlot& s = raySlots_[slot];
@@ -593,13 +624,11 @@ void PhysicsWorld::BuildRayGrid() const {
         at += k + k / 2 + 2;
     }
     rayRuns_[runCount] = {at, 0};
+    if (rayItems_.capacity() < at) rayItems_.reserve(at + at / 2);
     rayItems_.resize(at);
     for (size_t slot = 0; slot < n; ++slot) {
         if (raySlots_[slot].state != RaySlot::Cells) continue;
-        const Bounds& b = cached_[slot].bounds;
-        eachCell(slot, [&](size_t r) {
-            rayItems_[rayRuns_[r].start + rayRuns_[r].count++] = {b.min, b.max, static_cast<uint32_t>(slot)};
-        });
+        eachCell(slot, [&](size_t r) { rayItems_[rayRuns_[r].start + rayRuns_[r].count++] = static_cast<uint32_t>(slot); });
     }
 }
 
@@ -706,7 +735,8 @@ int PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
     ptrdiff_t c = cellIdx[2] * stride[2] + cellIdx[1] * stride[1] + cellIdx[0];
     float tCell = t0;  // where the ray enters the current cell
     const RayRun* runs = rayRuns_.data();
-    const RayItem* items = rayItems_.data();
+    const uint32_t* items = rayItems_.data();
+    const Cached* cached = cached_.data();
     const Vec3 o = ray.origin;
     const bool moves[3] = {dir.x != 0, dir.y != 0, dir.z != 0};
     const ptrdiff_t perCell = rayLayerCount_;
@@ -717,22 +747,23 @@ int PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
         const RayRun* cellRuns = runs + c * perCell;
         for (int32_t w = 0; w < wantedCount; ++w) {
             const RayRun run = cellRuns[wanted[w]];
-            for (const RayItem *it = items + run.start, *end = it + run.count; it != end; ++it) {
+            for (const uint32_t *it = items + run.start, *end = it + run.count; it != end; ++it) {
+                const Bounds& b = cached[*it].bounds;
                 // The slab test against the bounds, in line: most items end here. Along an axis the
                 // ray does not move, its origin must lie within the slab.
                 float enter = -std::numeric_limits<float>::infinity(), leave = std::numeric_limits<float>::infinity();
                 bool outside = false;
                 for (int k = 0; k < 3; ++k) {
                     if (moves[k]) {
-                        const float a = (it->min[k] - o[k]) * inv[k], b = (it->max[k] - o[k]) * inv[k];
-                        enter = std::max(enter, std::min(a, b));
-                        leave = std::min(leave, std::max(a, b));
+                        const float near = (b.min[k] - o[k]) * inv[k], far = (b.max[k] - o[k]) * inv[k];
+                        enter = std::max(enter, std::min(near, far));
+                        leave = std::min(leave, std::max(near, far));
                     } else {
-                        outside |= o[k] < it->min[k] || o[k] > it->max[k];
+                        outside |= o[k] < b.min[k] || o[k] > b.max[k];
                     }
                 }
                 if (outside || enter > leave || leave < 0 || enter > maxDistance) continue;
-                RayCandidate(it->slot, Bounds{it->min, it->max}, ray, dir, inv, maxDistance, hitTriggers, buffer, count);
+                RayCandidate(*it, b, ray, dir, inv, maxDistance, hitTriggers, buffer, count);
             }
         }
         const int axis = tNext[0] < tNext[1] ? (tNext[0] < tNext[2] ? 0 : 2) : (tNext[1] < tNext[2] ? 1 : 2);

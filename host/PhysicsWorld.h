@@ -78,6 +78,9 @@ public:
     size_t ContactCount() const { return previous_.size(); }
     float LastCellSize() const { return lastCellSize_; }
 
+    // Room in every buffer sized by the collider count for n colliders (Add grows it as they come).
+    void Reserve(size_t n);
+
     void Add(Collider& c);
     void Remove(Collider& c);
     void Add(RigidBody& b);
@@ -134,11 +137,6 @@ private:
     void RefreshRayGrid() const;
     void BuildRayGrid() const;
     bool RebucketRay(uint32_t slot) const;
-    // One collider in a cell of the ray grid, its bounds beside it so the walk reads them in a row.
-    struct RayItem {
-        Vec3 min, max;
-        uint32_t slot;
-    };
     struct RayRun {
         uint32_t start, count;  // the run's room ends where the next run starts
     };
@@ -188,7 +186,7 @@ private:
     mutable int32_t rayLayerRun_[32];            // a layer's run in each cell's runs, or -1
     mutable int32_t rayLayerCount_ = 0;          // runs per cell
     mutable std::vector<RayRun> rayRuns_;        // per cell, one per layer; and one past the last
-    mutable std::vector<RayItem> rayItems_;
+    mutable std::vector<uint32_t> rayItems_;     // collider slots
     mutable std::vector<Shape> rayShapes_;       // by slot, built when a cast first needs one
     mutable std::vector<uint8_t> rayShapeReady_;
     mutable std::vector<uint32_t> rayStamp_;
