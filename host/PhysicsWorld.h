@@ -11,15 +11,19 @@
 // index; each pair is examined once, in the lowest cell the two share. Colliders too large for the
 // grid (a ground or a hit plane under the whole field) are checked against everyone directly. A
 // contact pass therefore costs about the number of colliders plus the number of close pairs, and
-// allocates nothing once its buffers have grown.
+// allocates nothing once its buffers have grown; they take room for as many colliders as have been
+// alive at once when colliders come alive (a level's pools fill while it is prepared).
 //
 // Ray casts walk a dense grid of the colliders' bounds cell by cell along the ray, nearest cell
-// first, and stop once the buffer is full of hits nearer than the next cell. The grid is rebuilt
-// lazily: when colliders come or go or change layer, and when any transform has moved since (only
-// the colliders whose own pose changed get new bounds), and when a collider's shape setter ran (every
-// collider's bounds are read again then). The contact pass refreshes every collider's bounds, so a
-// size or centre written straight into the field is seen by ray casts from the next physics step
-// on, or at once after SyncColliders().
+// first, and stop once the buffer is full of hits nearer than the next cell. Each cell keeps a run of
+// colliders per layer, so a cast reads only the layers of its mask. The grid follows what moves:
+// when any transform has moved since (only the colliders whose own pose changed get new bounds), or
+// the contact pass found new bounds, a collider that now covers other cells leaves its old runs and
+// joins the new ones; the grid is built again only when colliders come or go or change layer, a run
+// has no room left, a collider leaves the grid's box or grows too large for its cells. A shape setter
+// makes every collider's bounds be read again. The contact pass refreshes every collider's bounds,
+// so a size or centre written straight into the field is seen by ray casts from the next physics
+// step on, or at once after SyncColliders().
 //
 #include <cstddef>
 #include <cstdint>
