@@ -16,9 +16,10 @@
 namespace host {
 
 namespace {
-bool Finite(const Bounds& b) {
-    return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) && std::isfinite(b.max.x) &&
-           std::isfinite(b.max.y) && std::isfinite(b.max.z);
+inline bool Finite(const Bounds& b) {
+    // x - x is 0 for every finite x and NaN for an infinity or a NaN: one test for all six.
+    const Vec3 z = (b.min - b.min) + (b.max - b.max);
+    return z.x == 0 && z.y == 0 && z.z == 0;
 }
 int32_t CellOf(float v, float inv) {
     // Far-off coordinates share the outermost cells rather than overflowing.
