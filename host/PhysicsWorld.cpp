@@ -27,6 +27,12 @@ int32_t CellOf(float v, float inv) {
     return static_cast<int32_t>(std::clamp(c, -1.0e9, 1.0e9));
 }
 bool ValidLayer(int32_t l) { return l >= 0 && l < 32; }
+// floor(x) clamped to 0..cells-1, without the library call std::floor is on the baseline target.
+inline int32_t CellIndex(float x, int32_t cells) {
+    if (!(x > 0)) return 0;
+    if (x >= static_cast<float>(cells)) return cells - 1;
+    return std::min(static_cast<int32_t>(x), cells - 1);
+}
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Host& host) : System(host) { ResetLayerMatrix(); }
@@ -473,8 +479,8 @@ bool PhysicsWorld::RebucketRay(uint32_t slot) const {
     const float inv = 1.0f / rayCell_;
     int32_t lo[3], hi[3];
     for (int k = 0; k < 3; ++k) {
-        lo[k] = std::clamp(static_cast<int32_t>(std::floor((b.min[k] - rayMin_[k]) * inv)), 0, rayDims_[k] - 1);
-        hi[k] = std::clamp(static_cast<int32_t>(std::floor((b.max[k] - rayMin_[k]) * inv)), 0, rayDims_[k] - 1);
+        lo[k] = CellIndex((b.min[k] - rayMin_[k]) * inv, rayDims_[k]);
+        hi[k] = CellIndex((b.max[k] - rayMin_[k]) * inv, rayDims_[k]);
     }
     const size_t run = static_cast<size_t>(rayLayerRun_[layers_[slot]]), perCell = static_cast<size_t>(rayLayerCount_);
     auto cellAt = [&](int32_t x, int32_t y, int32_t z) {
@@ -587,7 +593,7 @@ void PhysicsWorld::BuildRayGrid() const {
     rayCell_ = cell;
     for (int k = 0; k < 3; ++k) rayDims_[k] = static_cast<int32_t>(std::floor((hi[k] - lo[k]) / cell)) + 1;
     const float inv = 1.0f / cell;
-    auto cellOf = [&](float v, int k) { return std::clamp(static_cast<int32_t>(std::floor((v - lo[k]) * inv)), 0, rayDims_[k] - 1); };
+    auto cellOf = [&](float v, int k) { return CellIndex((v - lo[k]) * inv, rayDims_[k]); };
     const size_t cells = static_cast<size_t>(rayDims_[0]) * static_cast<size_t>(rayDims_[1]) * static_cast<size_t>(rayDims_[2]);
     rayCells_ = cells;
     int32_t runs = 0;
@@ -717,7 +723,7 @@ int PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
     const Vec3 start = ray.origin + dir * t0;
     for (int k = 0; k < 3; ++k) {
         const float rel = (start[k] - rayMin_[k]) / rayCell_;
-        cellIdx[k] = std::clamp(static_cast<int32_t>(std::floor(rel)), 0, rayDims_[k] - 1);
+        cellIdx[k] = CellIndex(rel, rayDims_[k]);
         if (dir[k] > 0) {
             step[k] = 1;
             tDelta[k] = rayCell_ * inv[k];
