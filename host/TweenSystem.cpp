@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "host/EaseCurves.h"
 #include "host/Host.h"
@@ -20,6 +21,9 @@ namespace {
 // Sums of frame steps land on a duration only up to rounding (10 x 0.1 s against 1 s); a tween
 // counts as finished this little before its exact end, as routine waits do.
 constexpr double kTimeSlack = 1e-6;
+
+using Lanes = float __attribute__((vector_size(16)));
+static_assert(sizeof(Vec4) == sizeof(Lanes));
 
 Vec3 Snap(const Vec3& v) { return Vec3(std::round(v.x), std::round(v.y), std::round(v.z)); }
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
@@ -365,7 +369,13 @@ inline bool TweenSystem::RunningMoveOrScale(TweenSlot& s, const uint32_t* genera
     const double run = time - s.delay;
     if (run + kTimeSlack >= s.duration) return false;
     const float e = detail::curves::EaseCurve(s.ease, static_cast<float>(run / s.duration));
-    value = Lerp(Vec3(s.from), Vec3(s.to), e);
+    // Lerp on all four lanes at once: each lane is the same single-precision subtract, multiply and
+    // add as the one-component Lerp, so the value is the same to the bit.
+    Lanes from, to;
+    std::memcpy(&from, &s.from, sizeof from);
+    std::memcpy(&to, &s.to, sizeof to);
+    const Lanes v = from + (to - from) * e;
+    value = Vec3(v[0], v[1], v[2]);
     if (s.snapping) value = Snap(value);
     return true;
 }
