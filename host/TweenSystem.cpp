@@ -374,7 +374,8 @@ inline bool TweenSystem::RunningMoveOrScale(TweenSlot& s, const uint32_t* genera
     Lanes from, to;
     std::memcpy(&from, &s.from, sizeof from);
     std::memcpy(&to, &s.to, sizeof to);
-    const Lanes v = from + (to - from) * e;
+    const Lanes t = {e, e, e, e};
+    const Lanes v = from + (to - from) * t;
     value = Vec3(v[0], v[1], v[2]);
     if (s.snapping) value = Snap(value);
     return true;
