@@ -271,7 +271,7 @@ bool Frontend::Frame() {
     platform_->Present();
     fences_->EndFrame();
     counters_.EndDraw();
-    counters_.EndFrame(stats_.drawCalls);
+    counters_.EndFrame(stats_.drawCalls, scene_->Vertices(), scene_->Triangles());
     if (Faults() > faultsBefore) {
         // Whatever the fault broke, what the player earned so far is kept.
         if (faultyFrames_++ == 0) Guard("saving the progress after a fault", [&] { Save(); });

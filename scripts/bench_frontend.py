@@ -17,7 +17,9 @@ From the binary's own counters (--stats, thread CPU time), over the same frames:
   first_present_ms       median of the five launches: from main() to the first presented frame
   game_cpu_ms_per_frame  the main thread's CPU in the game (input, the host's update, sound)
   render_cpu_ms_per_frame  and in drawing (the scene and 2-D passes, the present)
-  draw_calls_per_frame   the mean over the frames, and draw_calls_max the most in one frame"""
+  draw_calls_per_frame   the mean over the frames, and draw_calls_max the most in one frame
+  vertices_per_frame     the scene's vertices handed to the driver per frame (each instance's mesh
+                         counted whole), and triangles_per_frame its triangles"""
 import os
 import statistics
 import subprocess
@@ -97,6 +99,8 @@ with open(out, "w") as fh:
     fh.write(f"rss_peak_mib {peak or 0:.1f}\n")
     fh.write(f"main_cpu_ms_per_frame {(cpu or 0) * 1000 / frames:.3f}\n")
     fh.write(f"first_present_ms {statistics.median(presents):.1f}\n")
-    for key in ("game_cpu_ms_per_frame", "render_cpu_ms_per_frame", "draw_calls_per_frame", "draw_calls_max"):
-        fh.write(f"{key} {own[key].strip()}\n")
+    for key in ("game_cpu_ms_per_frame", "render_cpu_ms_per_frame", "draw_calls_per_frame", "draw_calls_max",
+                "vertices_per_frame", "triangles_per_frame"):
+        if key in own:  # a binary from before the geometry counters has none
+            fh.write(f"{key} {own[key].strip()}\n")
 print(open(out).read(), end="")
