@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include "app/LeakCheckSupport.h"
@@ -69,6 +70,23 @@ Frontend::StartResult Frontend::Start(std::string& why) {
         script_.emplace(std::move(parsed.actions));
     }
 
+    // What needs no window is read while the window and its GL context are made: the fonts and the
+    // scene's look.
+    text_ = std::make_unique<TextRenderer>();
+    RenderData look;
+    std::string lookError;
+    bool lookRead = false;
+    // Joined before Start returns, whichever way it does (the future's end waits for it). A browser
+    // build without threads reads them in turn.
+#ifdef __EMSCRIPTEN__
+    constexpr auto kPolicy = std::launch::deferred;
+#else
+    constexpr auto kPolicy = std::launch::async;
+#endif
+    auto prepared = std::async(kPolicy, [&] {
+        lookRead = LoadRenderData(options_.dataDir + "/render.json", look, lookError);
+        return text_->Init(GK_FONT_DIR);
+    });
     platform_ = MakePlatform();
     WindowRequest request;
     request.width = options_.width;
@@ -85,15 +103,12 @@ Frontend::StartResult Frontend::Start(std::string& why) {
 
     fences_ = std::make_unique<FrameFences>();
     painter_ = std::make_unique<Painter2D>();
-    text_ = std::make_unique<TextRenderer>();
-    if (!painter_->Init() || !text_->Init(GK_FONT_DIR)) {
+    const bool painted = painter_->Init();
+    if (!prepared.get() || !painted) {
         why = "the 2-D renderer or the fonts did not start (see the log above)";
         return StartResult::Failed;
     }
-    RenderData look;
-    std::string lookError;
-    if (!LoadRenderData(options_.dataDir + "/render.json", look, lookError))
-        host::Log::Error("render: " + lookError + "; drawing with the built-in look");
+    if (!lookRead) host::Log::Error("render: " + lookError + "; drawing with the built-in look");
     scene_ = std::make_unique<SceneRenderer>();
     if (!scene_->Init(look)) {
         why = "the 3-D renderer did not start (see the log above)";
@@ -272,6 +287,8 @@ bool Frontend::Frame() {
     fences_->EndFrame();
     counters_.EndDraw();
     counters_.EndFrame(stats_.drawCalls, scene_->Vertices(), scene_->Triangles());
+    // The shaders the first frame did not need are built once it is on the screen.
+    if (frame_ == 1) Guard("building the remaining shaders", [&] { scene_->BuildRemainingPrograms(); });
     if (Faults() > faultsBefore) {
         // Whatever the fault broke, what the player earned so far is kept.
         if (faultyFrames_++ == 0) Guard("saving the progress after a fault", [&] { Save(); });

@@ -112,10 +112,7 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Init(const RenderData& data) {
     data_ = data;
-    if (!mesh_.Build("mesh", kMeshVertex, kMeshFragment) ||
-        !particles_.Build("particles", kParticleVertex, kParticleFragment) ||
-        !sky_.Build("sky", kSkyVertex, kSkyFragment) || !lines_.Build("lines", kLineVertex, kLineFragment))
-        return false;
+    if (!mesh_.Build("mesh", kMeshVertex, kMeshFragment) || !sky_.Build("sky", kSkyVertex, kSkyFragment)) return false;
     for (size_t k = 0; k < static_cast<size_t>(MeshKind::Count); ++k) {
         const auto kind = static_cast<MeshKind>(k);
         Upload(MeshIndex(kind, 0), BuildMesh(kind, data_), data_.segments);
@@ -151,6 +148,19 @@ bool SceneRenderer::Init(const RenderData& data) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
     glBindVertexArray(0);
     return true;
+}
+
+void SceneRenderer::BuildRemainingPrograms() {
+    Ready(particles_, "particles", kParticleVertex, kParticleFragment);
+}
+
+bool SceneRenderer::Ready(GlProgram& program, const char* name, const char* vertex, const char* fragment) {
+    bool& tried = &program == &lines_ ? linesTried_ : particlesTried_;
+    if (!tried) {
+        tried = true;
+        program.Build(name, vertex, fragment);
+    }
+    return program.Id() != 0;
 }
 
 void SceneRenderer::Upload(size_t index, const MeshData& mesh, int32_t segments) {
@@ -429,7 +439,7 @@ void SceneRenderer::Draw(host::Host& host, int32_t width, int32_t height, float 
             }
         }
     }
-    if (!particleData_.empty()) {
+    if (!particleData_.empty() && Ready(particles_, "particles", kParticleVertex, kParticleFragment)) {
         particles_.Use();
         glUniformMatrix4fv(particles_.Uniform("uViewProj"), 1, GL_FALSE, &viewProj_[0][0]);
         SetVec3(particles_.Uniform("uRight"), pose.rotation * host::Vec3(1, 0, 0));
@@ -458,7 +468,8 @@ void SceneRenderer::Draw(host::Host& host, int32_t width, int32_t height, float 
             static constexpr int kEdges[24] = {0, 1, 1, 2, 2, 3, 3, 0, 4, 5, 5, 6, 6, 7, 7, 4, 0, 4, 1, 5, 2, 6, 3, 7};
             for (int e : kEdges) lineData_.insert(lineData_.end(), {p[e].x, p[e].y, p[e].z});
         }
-        if (!lineData_.empty()) {
+        const bool linesReady = Ready(lines_, "lines", kLineVertex, kLineFragment);
+        if (!lineData_.empty() && linesReady) {
             lines_.Use();
             glUniformMatrix4fv(lines_.Uniform("uViewProj"), 1, GL_FALSE, &viewProj_[0][0]);
             const host::Color& lc = data_.debugLineColor;
@@ -474,7 +485,7 @@ void SceneRenderer::Draw(host::Host& host, int32_t width, int32_t height, float 
         // The game's own world-space debug lines, one pixel wide whatever width they ask for (core
         // profile GL draws no wider lines); screen-space ones are the front-end's 2-D pass.
         const host::DebugLines* layer = host.FindSystem<host::DebugLines>();
-        if (layer && !layer->WorldLines().empty()) {
+        if (layer && !layer->WorldLines().empty() && linesReady) {
             lineData_.clear();
             for (const host::DebugLine& l : layer->WorldLines())
                 lineData_.insert(lineData_.end(), {l.from.x, l.from.y, l.from.z, l.to.x, l.to.y, l.to.z});

@@ -27,7 +27,10 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
+    // Builds what the first frame needs (the meshes, the sky's and the pieces' shaders); the rest
+    // waits for BuildRemainingPrograms, or for the first frame that needs it.
     bool Init(const RenderData& data);
+    void BuildRemainingPrograms();
     // Draws into the current framebuffer; dt (real seconds) moves camera blends on.
     void Draw(host::Host& host, int32_t width, int32_t height, float dt, bool debugLines);
 
@@ -71,11 +74,14 @@ private:
     // Queues one piece unless it lies wholly outside the view; picks its level of detail.
     void Add(MeshKind kind, const host::Mat4& model, const host::Color& c, float lit);
     void DrawSky(const CameraPose& pose);
+    // False (logged) when the shader does not build; tried once.
+    bool Ready(GlProgram& program, const char* name, const char* vertex, const char* fragment);
     // The knife's swipe ribbons, over everything on the field.
     void DrawTrails(host::Host& host);
 
     RenderData data_;
     GlProgram mesh_, particles_, sky_, lines_;
+    bool particlesTried_ = false, linesTried_ = false;
     std::array<Gpu, kMeshes> gpu_{};
     GLuint particleVao_ = 0, particleVbo_ = 0, skyVao_ = 0, lineVao_ = 0, lineVbo_ = 0;
     std::array<std::vector<Instance>, kMeshes> opaque_;  // by mesh
