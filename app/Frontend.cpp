@@ -70,8 +70,8 @@ Frontend::StartResult Frontend::Start(std::string& why) {
         script_.emplace(std::move(parsed.actions));
     }
 
-    // What needs no window is read while the window and its GL context are made: the fonts and the
-    // scene's look.
+    // What needs no window is read while the window and its GL context are made: the fonts, the
+    // scene's look and the sprites' pictures.
     text_ = std::make_unique<TextRenderer>();
     RenderData look;
     std::string lookError;
@@ -83,8 +83,16 @@ Frontend::StartResult Frontend::Start(std::string& why) {
 #else
     constexpr auto kPolicy = std::launch::async;
 #endif
+    canvas_ = std::make_unique<CanvasRenderer>();
     auto prepared = std::async(kPolicy, [&] {
         lookRead = LoadRenderData(options_.dataDir + "/render.json", look, lookError);
+        canvas_->Configure(look.ui, options_.dataDir);
+        if (host::Sprites::All().empty()) {
+            std::string spriteError;
+            if (!host::Sprites::LoadFile(options_.dataDir + "/sprites.json", &spriteError))
+                host::Log::Warning("ui: " + spriteError);
+        }
+        canvas_->DecodeSprites();
         return text_->Init(GK_FONT_DIR);
     });
     platform_ = MakePlatform();
@@ -113,13 +121,6 @@ Frontend::StartResult Frontend::Start(std::string& why) {
     if (!scene_->Init(look)) {
         why = "the 3-D renderer did not start (see the log above)";
         return StartResult::Failed;
-    }
-    canvas_ = std::make_unique<CanvasRenderer>();
-    canvas_->Configure(look.ui, options_.dataDir);
-    if (host::Sprites::All().empty()) {
-        std::string spriteError;
-        if (!host::Sprites::LoadFile(options_.dataDir + "/sprites.json", &spriteError))
-            host::Log::Warning("ui: " + spriteError);
     }
 
     // Fixed-frame runs are for pictures and tests: they need no speaker.
@@ -511,6 +512,7 @@ void Frontend::PointerUp(float x, float y) {
     pointerDown_ = false;
     host::Pointer::FeedUp({x, y});
 }
+
 
 void Frontend::Render() {
     counters_.BeginDraw();
