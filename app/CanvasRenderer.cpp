@@ -50,6 +50,15 @@ float CanvasRenderer::ScaleFor(int32_t width, int32_t height) const {
     return LimitingScale({static_cast<float>(width), static_cast<float>(height)}, reference_);
 }
 
+void CanvasRenderer::DecodeSprites() {
+    for (const host::Sprite& s : host::Sprites::All()) {
+        const std::string file = s.file.empty() ? std::string() : spriteDir_ + s.file;
+        if (file.empty() || !std::filesystem::exists(file) || decoded_.count(s.name)) continue;
+        Decoded& d = decoded_[s.name];
+        d.ok = LoadPng(file, d.image, &d.error);
+    }
+}
+
 GLuint CanvasRenderer::Texture(const std::string& sprite) {
     if (auto it = textures_.find(sprite); it != textures_.end()) return it->second;
     GLuint tex = 0;
@@ -57,8 +66,19 @@ GLuint CanvasRenderer::Texture(const std::string& sprite) {
     const std::string file = s && !s->file.empty() ? spriteDir_ + s->file : std::string();
     RgbaImage img;
     std::string error;
-    if (!file.empty() && std::filesystem::exists(file)) {
-        if (LoadPng(file, img, &error)) {
+    bool decoded = false, tried = true;
+    if (auto it = decoded_.find(sprite); it != decoded_.end()) {
+        decoded = it->second.ok;
+        img = std::move(it->second.image);
+        error = std::move(it->second.error);
+        decoded_.erase(it);
+    } else if (!file.empty() && std::filesystem::exists(file)) {
+        decoded = LoadPng(file, img, &error);
+    } else {
+        tried = false;
+    }
+    if (tried) {
+        if (decoded) {
             glGenTextures(1, &tex);
             glBindTexture(GL_TEXTURE_2D, tex);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,

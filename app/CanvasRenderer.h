@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Painter2D.h"
+#include "app/Png.h"
 #include "app/TextRenderer.h"
 #include "host/Json.h"
 
@@ -35,6 +36,9 @@ public:
 
     // Sprite looks from the "ui" section of render.json; pictures from <dataDir>/sprites/.
     void Configure(const host::JsonValue& ui, const std::string& dataDir);
+    // Reads every known sprite's picture from file ahead of its first use (files only, no GL: it may
+    // run on another thread before the window opens, after Configure).
+    void DecodeSprites();
     // Canvas scale for a screen: the UI is laid out for at least the reference size in canvas units
     // (render.json's "reference_size", [width, height]) whatever the aspect (LimitingScale); 0 when
     // no reference is set. Drawing fits the reference into the screen's safe area instead.
@@ -57,6 +61,12 @@ private:
 
     std::map<std::string, SpriteLook> looks_;
     std::map<std::string, GLuint> textures_;  // 0: no picture, draw the look
+    struct Decoded {
+        bool ok = false;
+        RgbaImage image;
+        std::string error;
+    };
+    std::map<std::string, Decoded> decoded_;  // by sprite, until its texture is made
     std::string spriteDir_;
     host::Vec2 reference_{0.0f};  // 0: leave the canvases' scale alone
     size_t drawn_ = 0;

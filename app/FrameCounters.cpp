@@ -21,7 +21,9 @@ double FrameCounters::SinceStart() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void FrameCounters::EndFrame(int32_t drawCalls) {
+void FrameCounters::EndFrame(int32_t drawCalls, uint64_t vertices, uint64_t triangles) {
+    vertices_ += vertices;
+    triangles_ += triangles;
     if (firstPresent_ < 0) firstPresent_ = SinceStart();
     total_ += ThreadCpuSeconds() - frameStart_;
     ++frames_;
@@ -34,9 +36,10 @@ std::string FrameCounters::Text() const {
     char buf[512];
     std::snprintf(buf, sizeof buf,
                   "frames %lld\nfirst_present_ms %.1f\ngame_cpu_ms_per_frame %.3f\nrender_cpu_ms_per_frame %.3f\n"
-                  "draw_calls_per_frame %.1f\ndraw_calls_max %d\n",
+                  "draw_calls_per_frame %.1f\ndraw_calls_max %d\nvertices_per_frame %.0f\ntriangles_per_frame %.0f\n",
                   static_cast<long long>(frames_), std::max(0.0, firstPresent_) * 1e3, (total_ - draw_) * 1e3 / n,
-                  draw_ * 1e3 / n, static_cast<double>(drawCalls_) / n, drawCallsMax_);
+                  draw_ * 1e3 / n, static_cast<double>(drawCalls_) / n, drawCallsMax_,
+                  static_cast<double>(vertices_) / n, static_cast<double>(triangles_) / n);
     return buf;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include "app/LeakCheckSupport.h"
@@ -69,6 +70,31 @@ Frontend::StartResult Frontend::Start(std::string& why) {
         script_.emplace(std::move(parsed.actions));
     }
 
+    // What needs no window is read while the window and its GL context are made: the fonts, the
+    // scene's look and the sprites' pictures.
+    text_ = std::make_unique<TextRenderer>();
+    RenderData look;
+    std::string lookError;
+    bool lookRead = false;
+    // Joined before Start returns, whichever way it does (the future's end waits for it). A browser
+    // build without threads reads them in turn.
+#ifdef __EMSCRIPTEN__
+    constexpr auto kPolicy = std::launch::deferred;
+#else
+    constexpr auto kPolicy = std::launch::async;
+#endif
+    canvas_ = std::make_unique<CanvasRenderer>();
+    auto prepared = std::async(kPolicy, [&] {
+        lookRead = LoadRenderData(options_.dataDir + "/render.json", look, lookError);
+        canvas_->Configure(look.ui, options_.dataDir);
+        if (host::Sprites::All().empty()) {
+            std::string spriteError;
+            if (!host::Sprites::LoadFile(options_.dataDir + "/sprites.json", &spriteError))
+                host::Log::Warning("ui: " + spriteError);
+        }
+        canvas_->DecodeSprites();
+        return text_->Init(GK_FONT_DIR);
+    });
     platform_ = MakePlatform();
     WindowRequest request;
     request.width = options_.width;
@@ -85,26 +111,16 @@ Frontend::StartResult Frontend::Start(std::string& why) {
 
     fences_ = std::make_unique<FrameFences>();
     painter_ = std::make_unique<Painter2D>();
-    text_ = std::make_unique<TextRenderer>();
-    if (!painter_->Init() || !text_->Init(GK_FONT_DIR)) {
+    const bool painted = painter_->Init();
+    if (!prepared.get() || !painted) {
         why = "the 2-D renderer or the fonts did not start (see the log above)";
         return StartResult::Failed;
     }
-    RenderData look;
-    std::string lookError;
-    if (!LoadRenderData(options_.dataDir + "/render.json", look, lookError))
-        host::Log::Error("render: " + lookError + "; drawing with the built-in look");
+    if (!lookRead) host::Log::Error("render: " + lookError + "; drawing with the built-in look");
     scene_ = std::make_unique<SceneRenderer>();
     if (!scene_->Init(look)) {
         why = "the 3-D renderer did not start (see the log above)";
         return StartResult::Failed;
-    }
-    canvas_ = std::make_unique<CanvasRenderer>();
-    canvas_->Configure(look.ui, options_.dataDir);
-    if (host::Sprites::All().empty()) {
-        std::string spriteError;
-        if (!host::Sprites::LoadFile(options_.dataDir + "/sprites.json", &spriteError))
-            host::Log::Warning("ui: " + spriteError);
     }
 
     // Fixed-frame runs are for pictures and tests: they need no speaker.
@@ -271,7 +287,9 @@ bool Frontend::Frame() {
     platform_->Present();
     fences_->EndFrame();
     counters_.EndDraw();
-    counters_.EndFrame(stats_.drawCalls);
+    counters_.EndFrame(stats_.drawCalls, scene_->Vertices(), scene_->Triangles());
+    // The shaders the first frame did not need are built once it is on the screen.
+    if (frame_ == 1) Guard("building the remaining shaders", [&] { scene_->BuildRemainingPrograms(); });
     if (Faults() > faultsBefore) {
         // Whatever the fault broke, what the player earned so far is kept.
         if (faultyFrames_++ == 0) Guard("saving the progress after a fault", [&] { Save(); });
@@ -494,6 +512,7 @@ void Frontend::PointerUp(float x, float y) {
     pointerDown_ = false;
     host::Pointer::FeedUp({x, y});
 }
+
 
 void Frontend::Render() {
     counters_.BeginDraw();

@@ -57,9 +57,10 @@ void Disc(MeshData& m, float y, float r, bool up, int32_t segments) {
 void Capsule(MeshData& m, float r, float lift, int32_t segments) {
     std::vector<host::Vec2> p, n;
     const int32_t half = std::max(3, segments / 4);
-    for (int32_t i = 0; i <= 2 * half + 1; ++i) {
-        // Two rings at the equator (one per hemisphere) make the straight middle section.
-        const int32_t k = i <= half ? i : i - 1;
+    // Two rings at the equator (one per hemisphere) make the straight middle section; a sphere has none.
+    const int32_t equator = lift > 0.0f ? 1 : 0;
+    for (int32_t i = 0; i <= 2 * half + equator; ++i) {
+        const int32_t k = i <= half ? i : i - equator;
         const float a = -kPi / 2 + kPi * static_cast<float>(k) / static_cast<float>(2 * half);
         const float y = std::sin(a) * r + (i <= half ? -lift : lift);
         p.push_back({std::cos(a) * r, y});
@@ -82,9 +83,10 @@ MeshKind KindOf(host::MeshShape shape) {
     return MeshKind::Box;
 }
 
-MeshData BuildMesh(MeshKind kind, const RenderData& d) {
+MeshData BuildMesh(MeshKind kind, const RenderData& d, int32_t segments) {
     MeshData m;
-    const int32_t seg = d.segments;
+    // Even, so that every round shape is its own mirror image across x = 0 (the renderer counts on it).
+    const int32_t seg = ((segments > 0 ? segments : d.segments) + 1) & ~1;
     switch (kind) {
         case MeshKind::Box:
             Face(m, {1, 0, 0}, {0, 0, -1}, {0, 1, 0}, 0.5f);

@@ -25,4 +25,10 @@ enum class MeshKind : uint8_t { Box, Sphere, Capsule, Cylinder, Plane, Cone, Qua
 MeshKind KindOf(host::MeshShape shape);
 // A shape whose mesh encloses its volume, every face wound outwards (the plane and the quad are open).
 constexpr bool Closed(MeshKind kind) { return kind != MeshKind::Plane && kind != MeshKind::Quad && kind != MeshKind::Count; }
-MeshData BuildMesh(MeshKind kind, const RenderData& data);
+// A shape drawn with fewer segments when small on screen (the sphere, capsule, cylinder and cone).
+constexpr bool Round(MeshKind kind) {
+    return kind == MeshKind::Sphere || kind == MeshKind::Capsule || kind == MeshKind::Cylinder || kind == MeshKind::Cone;
+}
+// segments = 0: the data's own count; an odd count is rounded up to even. Every mesh is its own
+// mirror image across x = 0.
+MeshData BuildMesh(MeshKind kind, const RenderData& data, int32_t segments = 0);

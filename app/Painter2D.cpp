@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 
 namespace {
 
@@ -21,11 +22,25 @@ void main() {
 
 const char* kFragment = R"(in vec2 vUv; in vec4 vColor; in vec2 vLocal; flat in vec2 vHalf; flat in float vRadius;
 flat in float vTextured;
-uniform sampler2D uTex;
+uniform sampler2D uTex0; uniform sampler2D uTex1; uniform sampler2D uTex2; uniform sampler2D uTex3;
+uniform sampler2D uTex4; uniform sampler2D uTex5; uniform sampler2D uTex6; uniform sampler2D uTex7;
 out vec4 outColor;
+// The batch's textures by slot (1 to 8). The slot is the quad's, not the pixel's neighbours': the
+// footprint is taken out here, where every pixel of the block runs.
+vec4 Sample(float slot, vec2 uv, vec2 dx, vec2 dy) {
+    if (slot < 1.5) return textureGrad(uTex0, uv, dx, dy);
+    if (slot < 2.5) return textureGrad(uTex1, uv, dx, dy);
+    if (slot < 3.5) return textureGrad(uTex2, uv, dx, dy);
+    if (slot < 4.5) return textureGrad(uTex3, uv, dx, dy);
+    if (slot < 5.5) return textureGrad(uTex4, uv, dx, dy);
+    if (slot < 6.5) return textureGrad(uTex5, uv, dx, dy);
+    if (slot < 7.5) return textureGrad(uTex6, uv, dx, dy);
+    return textureGrad(uTex7, uv, dx, dy);
+}
 void main() {
-    // A flat quad is white whatever texture the batch has bound: flat and textured quads share a batch.
-    vec4 c = mix(vec4(1.0), texture(uTex, vUv), vTextured) * vColor;
+    vec2 dx = dFdx(vUv), dy = dFdy(vUv);
+    // A flat quad (slot 0) is white: flat and textured quads share a batch.
+    vec4 c = (vTextured > 0.5 ? Sample(vTextured, vUv, dx, dy) : vec4(1.0)) * vColor;
     if (vRadius > 0.0) {
         vec2 q = abs(vLocal) - vHalf + vRadius;
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vRadius;
@@ -40,6 +55,9 @@ void main() {
 bool Painter2D::Init() {
     if (!program_.Build("2d", kVertex, kFragment)) return false;
     uScreen_ = program_.Uniform("uScreen");
+    program_.Use();
+    for (size_t i = 0; i < kSlots; ++i)
+        glUniform1i(program_.Uniform(("uTex" + std::to_string(i)).c_str()), static_cast<GLint>(i));
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -76,13 +94,12 @@ Painter2D::~Painter2D() {
 void Painter2D::Begin(int32_t width, int32_t height) {
     program_.Use();
     glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(program_.Uniform("uTex"), 0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     vertices_.clear();
-    texture_ = white_;
+    used_ = 0;
 }
 
 void Painter2D::End() { Flush(); }
@@ -90,8 +107,11 @@ void Painter2D::End() { Flush(); }
 void Painter2D::Flush() {
     if (vertices_.empty()) return;
     program_.Use();
+    for (size_t i = 0; i < used_; ++i) {
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
+        glBindTexture(GL_TEXTURE_2D, slots_[i]);
+    }
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
@@ -100,6 +120,16 @@ void Painter2D::Flush() {
     glBindVertexArray(0);
     ++drawCalls_;
     vertices_.clear();
+    used_ = 0;
+}
+
+float Painter2D::Slot(GLuint texture) {
+    if (texture == 0 || texture == white_) return 0.0f;
+    for (size_t i = 0; i < used_; ++i)
+        if (slots_[i] == texture) return static_cast<float>(i + 1);
+    if (used_ == kSlots) Flush();
+    slots_[used_++] = texture;
+    return static_cast<float>(used_);
 }
 
 void Painter2D::Rect(const PixelRect& r, const host::Color& c, float radius) {
@@ -114,12 +144,7 @@ void Painter2D::Image(const PixelRect& r, GLuint texture, host::Vec4 uv, const h
 void Painter2D::Quad(const host::Vec2 corners[4], GLuint texture, host::Vec4 uv, const host::Color& c,
                      host::Vec2 size, float radius) {
     if (c.a <= 0.0f) return;
-    // Flat quads take whatever texture is bound; only a new texture ends the batch.
-    const float textured = texture == 0 || texture == white_ ? 0.0f : 1.0f;
-    if (textured > 0 && texture != texture_) {
-        Flush();
-        texture_ = texture;
-    }
+    const float textured = Slot(texture);
     const float hx = size.x * 0.5f, hy = size.y * 0.5f;
     radius = std::min(radius, std::min(hx, hy));
     // uv.y (v0) belongs to the top edge, the image's first row.

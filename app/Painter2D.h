@@ -1,7 +1,7 @@
 #pragma once
 // Batched 2-D quads in pixels (origin at the bottom left, y up, as the host's pointer and canvas
 // count): flat or textured, tinted, optionally with rounded corners. Quads are drawn in the order
-// given; a batch is flushed when a textured quad needs another texture than the batch's, or at End
+// given; a batch holds up to kSlots textures and is flushed when a quad needs one more, or at End
 // (flat quads and triangles join any batch).
 #include "app/platform/Gl.h"
 
@@ -41,14 +41,18 @@ public:
 private:
     struct Vertex {
         float x, y, u, v, r, g, b, a, lx, ly, hx, hy, radius;
-        float textured;  // 0: flat colour, the bound texture is not sampled
+        float textured;  // 0: flat colour; 1 to kSlots: the batch's texture slot sampled
     };
+    static constexpr size_t kSlots = 8;
     void Flush();
+    // The texture's slot in the batch (1 up), flushing the batch when it is full; 0 for flat quads.
+    float Slot(GLuint texture);
 
     GlProgram program_;
     GLuint vao_ = 0, vbo_ = 0, white_ = 0;
     GLint uScreen_ = -1;
-    GLuint texture_ = 0;
+    GLuint slots_[kSlots] = {};
+    size_t used_ = 0;
     std::vector<Vertex> vertices_;
     int32_t drawCalls_ = 0;
 };

@@ -39,6 +39,8 @@ const host::Schema& RenderData::Schema() {
         // Every round mesh is built with this many segments: more is memory, not looks.
         S::Optional("shapes", S::Object({
                                   S::Optional("segments", S::Int(6, 128)),
+                                  S::Optional("lod_pixel_error", S::Number(0, 100)),
+                                  S::Optional("lod_segments", S::List(S::Int(6, 128), 0, 4)),
                                   S::Optional("capsule_radius", size),
                                   S::Optional("capsule_height", size),
                                   S::Optional("cylinder_radius", size),
@@ -101,6 +103,8 @@ bool LoadRenderData(const std::string& path, RenderData& out, std::string& error
     number("fog", "end", look.fogEnd);
     color("fog", "color", look.fogColor);
     number("shapes", "segments", look.segments);
+    number("shapes", "lod_pixel_error", look.lodPixelError);
+    number("shapes", "lod_segments", look.lodSegments);
     number("shapes", "capsule_radius", look.capsuleRadius);
     number("shapes", "capsule_height", look.capsuleHeight);
     number("shapes", "cylinder_radius", look.cylinderRadius);

@@ -20,6 +20,12 @@ struct RenderData {
     float fogStart = 60, fogEnd = 160;
     host::Color fogColor{0.7f, 0.8f, 0.9f, 1};
     int32_t segments = 24;        // around round shapes
+    // A round shape small on screen is drawn with fewer segments (the coarsest of lodSegments, those
+    // under segments, whose outline strays from a true circle by at most lodPixelError pixels); an
+    // error of 0 draws every round shape at full detail. Counts are even: a mirrored piece is drawn
+    // from the same mesh turned round, which needs the shape to be its own mirror image.
+    float lodPixelError = 0.5f;
+    std::vector<int32_t> lodSegments{16, 12, 8, 6};
     float capsuleRadius = 0.5f, capsuleHeight = 2.0f;
     float cylinderRadius = 0.5f, cylinderHeight = 2.0f;
     float coneRadius = 0.5f, coneHeight = 1.0f;

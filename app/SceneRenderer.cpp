@@ -1,7 +1,9 @@
 #include "app/SceneRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <numbers>
 
 #include "game/combat/ScreenShake.h"
 #include "game/combat/weapons/SlashTrail.h"
@@ -26,17 +28,19 @@ layout(location = 5) in vec4 iM3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in float iLit;
 uniform mat4 uViewProj;
-out vec3 vNormal; out vec3 vWorld; out vec4 vColor; out float vLit;
+out vec3 vNormal; out vec3 vWorld; flat out vec4 vColor; flat out float vLit;
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     vec4 w = m * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = transpose(inverse(mat3(m))) * aNormal;
+    // The normal matrix up to a positive scale (pieces come right-handed, see SceneRenderer::Add): the
+    // cofactors, the inverse's transpose times the determinant. The fragment stage normalises it.
+    vNormal = mat3(cross(iM1.xyz, iM2.xyz), cross(iM2.xyz, iM0.xyz), cross(iM0.xyz, iM1.xyz)) * aNormal;
     vColor = iColor; vLit = iLit;
     gl_Position = uViewProj * w;
 })";
 
-const char* kMeshFragment = R"(in vec3 vNormal; in vec3 vWorld; in vec4 vColor; in float vLit;
+const char* kMeshFragment = R"(in vec3 vNormal; in vec3 vWorld; flat in vec4 vColor; flat in float vLit;
 uniform vec3 uLightDir; uniform vec3 uLightColor; uniform vec3 uSky; uniform vec3 uGround;
 uniform vec3 uCamPos; uniform vec3 uFogColor; uniform vec2 uFog;
 out vec4 outColor;
@@ -108,12 +112,21 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Init(const RenderData& data) {
     data_ = data;
-    if (!mesh_.Build("mesh", kMeshVertex, kMeshFragment) ||
-        !particles_.Build("particles", kParticleVertex, kParticleFragment) ||
-        !sky_.Build("sky", kSkyVertex, kSkyFragment) || !lines_.Build("lines", kLineVertex, kLineFragment))
-        return false;
-    for (size_t k = 0; k < static_cast<size_t>(MeshKind::Count); ++k)
-        Upload(static_cast<MeshKind>(k), BuildMesh(static_cast<MeshKind>(k), data_));
+    if (!mesh_.Build("mesh", kMeshVertex, kMeshFragment) || !sky_.Build("sky", kSkyVertex, kSkyFragment)) return false;
+    for (size_t k = 0; k < static_cast<size_t>(MeshKind::Count); ++k) {
+        const auto kind = static_cast<MeshKind>(k);
+        Upload(MeshIndex(kind, 0), BuildMesh(kind, data_), data_.segments);
+        if (!Round(kind) || data_.lodPixelError <= 0) continue;
+        // Coarser levels only, each coarser than the last.
+        int32_t previous = data_.segments;
+        size_t level = 1;
+        for (int32_t segments : data_.lodSegments) {
+            segments = (segments + 1) & ~1;
+            if (level == kLevels || segments >= previous) continue;
+            Upload(MeshIndex(kind, level++), BuildMesh(kind, data_, segments), segments);
+            previous = segments;
+        }
+    }
 
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
@@ -137,8 +150,33 @@ bool SceneRenderer::Init(const RenderData& data) {
     return true;
 }
 
-void SceneRenderer::Upload(MeshKind kind, const MeshData& mesh) {
-    Gpu& g = gpu_[static_cast<size_t>(kind)];
+void SceneRenderer::BuildRemainingPrograms() {
+    Ready(particles_, "particles", kParticleVertex, kParticleFragment);
+}
+
+bool SceneRenderer::Ready(GlProgram& program, const char* name, const char* vertex, const char* fragment) {
+    bool& tried = &program == &lines_ ? linesTried_ : particlesTried_;
+    if (!tried) {
+        tried = true;
+        program.Build(name, vertex, fragment);
+    }
+    return program.Id() != 0;
+}
+
+void SceneRenderer::Upload(size_t index, const MeshData& mesh, int32_t segments) {
+    Gpu& g = gpu_[index];
+    for (const MeshVertex& v : mesh.vertices) g.bound = std::max(g.bound, glm::length(v.position));
+    switch (KindOfMesh(index)) {
+        case MeshKind::Sphere: g.ring = 0.5f; break;
+        case MeshKind::Capsule: g.ring = data_.capsuleRadius; break;
+        case MeshKind::Cylinder: g.ring = data_.cylinderRadius; break;
+        case MeshKind::Cone: g.ring = data_.coneRadius; break;
+        default: g.ring = g.bound; break;
+    }
+    // A polygon of n sides strays from its circle by r (1 - cos(pi / n)) at the middle of a side.
+    const float stray = 1.0f - std::cos(std::numbers::pi_v<float> / static_cast<float>(std::max(3, segments)));
+    g.largestPx = data_.lodPixelError / stray;
+    g.vertexCount = static_cast<GLsizei>(mesh.vertices.size());
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
     glGenBuffers(1, &g.ebo);
@@ -172,15 +210,57 @@ void SceneRenderer::Upload(MeshKind kind, const MeshData& mesh) {
     glBindVertexArray(0);
 }
 
-void SceneRenderer::DrawBatch(MeshKind kind, const Instance* data, size_t count) {
+void SceneRenderer::DrawBatch(size_t mesh, const Instance* data, size_t count) {
     if (!count) return;
-    Gpu& g = gpu_[static_cast<size_t>(kind)];
+    Gpu& g = gpu_[mesh];
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.instances);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Instance)), data, GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
     ++drawCalls_;
     instances_ += count;
+    vertices_ += count * static_cast<uint64_t>(g.vertexCount);
+    triangles_ += count * static_cast<uint64_t>(g.indexCount / 3);
+}
+
+void SceneRenderer::Add(MeshKind kind, const host::Mat4& model, const host::Color& c, float lit) {
+    const host::Vec4 centre = model[3];
+    const float scale = std::sqrt(std::max({glm::dot(host::Vec3(model[0]), host::Vec3(model[0])),
+                                            glm::dot(host::Vec3(model[1]), host::Vec3(model[1])),
+                                            glm::dot(host::Vec3(model[2]), host::Vec3(model[2]))}));
+    size_t mesh = MeshIndex(kind, 0);
+    const float radius = scale * gpu_[mesh].bound;
+    for (const host::Vec4& plane : frustum_)
+        if (glm::dot(plane, centre) < -radius) return;  // wholly outside one side of the view
+    if (Round(kind)) {
+        const float w = viewProj_[0][3] * centre.x + viewProj_[1][3] * centre.y + viewProj_[2][3] * centre.z + viewProj_[3][3];
+        if (w > 0) {
+            const float ringPx = scale * gpu_[mesh].ring * pixelsPerUnit_ / w;
+            for (size_t level = kLevels - 1; level > 0; --level) {
+                const Gpu& g = gpu_[MeshIndex(kind, level)];
+                if (g.vao && ringPx <= g.largestPx) {
+                    mesh = MeshIndex(kind, level);
+                    break;
+                }
+            }
+        }
+    }
+    Instance inst;
+    std::copy_n(&model[0][0], 16, inst.model);
+    // A mirrored piece (a negative scale turns its faces inside out) is drawn as its mesh's mirror
+    // image across x = 0, which is the same mesh: the matrix becomes right-handed, so every piece
+    // of a shape shares one batch, one winding and one normal rule.
+    if (glm::determinant(glm::mat3(model)) < 0.0f)
+        for (size_t i = 0; i < 4; ++i) inst.model[i] = -inst.model[i];
+    inst.color[0] = c.r;
+    inst.color[1] = c.g;
+    inst.color[2] = c.b;
+    inst.color[3] = c.a;
+    inst.lit = lit;
+    if (c.a < 0.999f)
+        transparent_.push_back({static_cast<uint8_t>(mesh), glm::dot(host::Vec3(centre) - camPos_, camForward_), inst});
+    else
+        opaque_[mesh].push_back(inst);
 }
 
 void SceneRenderer::DrawTrails(host::Host& host) {
@@ -232,8 +312,8 @@ void SceneRenderer::DrawTrails(host::Host& host) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);  // light added to the field: a blade's glint, never a dark stripe
-    DrawBatch(MeshKind::Quad, trailGlow_.data(), trailGlow_.size());
-    DrawBatch(MeshKind::Quad, trailCore_.data(), trailCore_.size());
+    DrawBatch(MeshIndex(MeshKind::Quad, 0), trailGlow_.data(), trailGlow_.size());
+    DrawBatch(MeshIndex(MeshKind::Quad, 0), trailCore_.data(), trailCore_.size());
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
@@ -248,11 +328,14 @@ void SceneRenderer::DrawSky(const CameraPose& pose) {
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls_;
+    vertices_ += 3;
+    ++triangles_;
 }
 
 void SceneRenderer::Draw(host::Host& host, int32_t width, int32_t height, float dt, bool debugLines) {
     drawCalls_ = 0;
     instances_ = 0;
+    vertices_ = triangles_ = 0;
     glViewport(0, 0, width, height);
     glClearColor(data_.skyBottom.r, data_.skyBottom.g, data_.skyBottom.b, 1);
     glClearDepthf(1.0f);
@@ -266,33 +349,31 @@ void SceneRenderer::Draw(host::Host& host, int32_t width, int32_t height, float 
 
     for (auto& list : opaque_) list.clear();
     transparent_.clear();
-    const host::Vec3 camPos = pose.position;
-    const host::Vec3 camForward = pose.rotation * host::Vec3(0, 0, 1);
+    camPos_ = pose.position;
+    camForward_ = pose.rotation * host::Vec3(0, 0, 1);
+    const host::Mat4& vp = viewProj_;
+    const host::Vec4 row[4] = {{vp[0][0], vp[1][0], vp[2][0], vp[3][0]},
+                               {vp[0][1], vp[1][1], vp[2][1], vp[3][1]},
+                               {vp[0][2], vp[1][2], vp[2][2], vp[3][2]},
+                               {vp[0][3], vp[1][3], vp[2][3], vp[3][3]}};
+    for (size_t i = 0; i < 3; ++i) {
+        frustum_[2 * i] = row[3] + row[i];
+        frustum_[2 * i + 1] = row[3] - row[i];
+    }
+    for (host::Vec4& p : frustum_) {
+        const float len = glm::length(host::Vec3(p));
+        p = len > 0 ? p / len : host::Vec4(0, 0, 0, 1);  // a degenerate plane keeps everything
+    }
+    pixelsPerUnit_ = std::abs(pose.Projection(aspect)[1][1]) * 0.5f * static_cast<float>(height);
     auto litOf = [&](const host::Material& m) {
         for (const auto& w : data_.unlitWords)
             if (m.name.find(w) != std::string::npos) return 0.0f;
         return 1.0f;
     };
-    auto add = [&](MeshKind kind, const host::Mat4& model, const host::Color& c, float lit) {
-        Instance inst;
-        std::copy_n(&model[0][0], 16, inst.model);
-        inst.color[0] = c.r;
-        inst.color[1] = c.g;
-        inst.color[2] = c.b;
-        inst.color[3] = c.a;
-        inst.lit = lit;
-        if (c.a < 0.999f) {
-            const host::Vec3 at(model[3]);
-            transparent_.push_back({kind, glm::dot(at - camPos, camForward), inst});
-        } else {
-            const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-            opaque_[static_cast<size_t>(kind) * 2 + (mirrored ? 1 : 0)].push_back(inst);  // see the opaque pass
-        }
-    };
     for (host::MeshRenderer* r : host.FindObjectsOfType<host::MeshRenderer>()) {
         if (!r->ActiveAndEnabled() || r->material.color.a <= 0.0f) continue;
         const host::Mat4 model = glm::scale(glm::translate(r->GetTransform().LocalToWorld(), r->offset), r->size);
-        add(KindOf(r->shape), model, r->material.color, litOf(r->material));
+        Add(KindOf(r->shape), model, r->material.color, litOf(r->material));
     }
     for (host::SpriteRenderer* s : host.FindObjectsOfType<host::SpriteRenderer>()) {
         if (!s->ActiveAndEnabled()) continue;
@@ -300,7 +381,7 @@ void SceneRenderer::Draw(host::Host& host, int32_t width, int32_t height, float 
                       s->color.b * s->material.color.b, s->color.a * s->material.color.a};
         if (c.a <= 0) continue;
         const host::Vec3 size(s->size.x * (s->flipX ? -1.0f : 1.0f), s->size.y * (s->flipY ? -1.0f : 1.0f), 1.0f);
-        add(MeshKind::Quad, glm::scale(s->GetTransform().LocalToWorld(), size), c, 0.0f);
+        Add(MeshKind::Quad, glm::scale(s->GetTransform().LocalToWorld(), size), c, 0.0f);
     }
 
     mesh_.Use();
@@ -309,7 +390,7 @@ void SceneRenderer::Draw(host::Host& host, int32_t width, int32_t height, float 
     SetVec3(mesh_.Uniform("uLightColor"), data_.lightColor);
     SetVec3(mesh_.Uniform("uSky"), data_.ambientSky);
     SetVec3(mesh_.Uniform("uGround"), data_.ambientGround);
-    SetVec3(mesh_.Uniform("uCamPos"), camPos);
+    SetVec3(mesh_.Uniform("uCamPos"), camPos_);
     SetVec3(mesh_.Uniform("uFogColor"), {data_.fogColor.r, data_.fogColor.g, data_.fogColor.b});
     glUniform2f(mesh_.Uniform("uFog"), data_.fogStart, data_.fogEnd);
     glEnable(GL_DEPTH_TEST);
@@ -319,17 +400,14 @@ void SceneRenderer::Draw(host::Host& host, int32_t width, int32_t height, float 
     glDisable(GL_BLEND);
     // The closed shapes' back faces are always behind their own front faces: culled, half of the
     // triangles never reach the rasteriser. The meshes' outward faces turn clockwise on screen through
-    // the left-handed projection, and anticlockwise on a mirrored piece (its own batch).
+    // the left-handed projection (every piece comes right-handed, see Add).
     glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
     for (size_t k = 0; k < opaque_.size(); ++k) {
-        const auto kind = static_cast<MeshKind>(k / 2);
-        if (Closed(kind)) {
-            glEnable(GL_CULL_FACE);
-            glFrontFace(k % 2 ? GL_CCW : GL_CW);
-        } else {
-            glDisable(GL_CULL_FACE);
-        }
-        DrawBatch(kind, opaque_[k].data(), opaque_[k].size());
+        if (opaque_[k].empty()) continue;
+        if (Closed(KindOfMesh(k))) glEnable(GL_CULL_FACE);
+        else glDisable(GL_CULL_FACE);
+        DrawBatch(k, opaque_[k].data(), opaque_[k].size());
     }
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
@@ -344,8 +422,8 @@ void SceneRenderer::Draw(host::Host& host, int32_t width, int32_t height, float 
     for (size_t i = 0; i < transparent_.size();) {
         run.clear();
         size_t j = i;
-        while (j < transparent_.size() && transparent_[j].kind == transparent_[i].kind) run.push_back(transparent_[j++].instance);
-        DrawBatch(transparent_[i].kind, run.data(), run.size());
+        while (j < transparent_.size() && transparent_[j].mesh == transparent_[i].mesh) run.push_back(transparent_[j++].instance);
+        DrawBatch(transparent_[i].mesh, run.data(), run.size());
         i = j;
     }
 
@@ -361,7 +439,7 @@ void SceneRenderer::Draw(host::Host& host, int32_t width, int32_t height, float 
             }
         }
     }
-    if (!particleData_.empty()) {
+    if (!particleData_.empty() && Ready(particles_, "particles", kParticleVertex, kParticleFragment)) {
         particles_.Use();
         glUniformMatrix4fv(particles_.Uniform("uViewProj"), 1, GL_FALSE, &viewProj_[0][0]);
         SetVec3(particles_.Uniform("uRight"), pose.rotation * host::Vec3(1, 0, 0));
@@ -373,6 +451,8 @@ void SceneRenderer::Draw(host::Host& host, int32_t width, int32_t height, float 
                      particleData_.data(), GL_STREAM_DRAW);
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(particleData_.size()));
         ++drawCalls_;
+        vertices_ += 6 * particleData_.size();
+        triangles_ += 2 * particleData_.size();
     }
 
     DrawTrails(host);
@@ -388,7 +468,8 @@ void SceneRenderer::Draw(host::Host& host, int32_t width, int32_t height, float 
             static constexpr int kEdges[24] = {0, 1, 1, 2, 2, 3, 3, 0, 4, 5, 5, 6, 6, 7, 7, 4, 0, 4, 1, 5, 2, 6, 3, 7};
             for (int e : kEdges) lineData_.insert(lineData_.end(), {p[e].x, p[e].y, p[e].z});
         }
-        if (!lineData_.empty()) {
+        const bool linesReady = Ready(lines_, "lines", kLineVertex, kLineFragment);
+        if (!lineData_.empty() && linesReady) {
             lines_.Use();
             glUniformMatrix4fv(lines_.Uniform("uViewProj"), 1, GL_FALSE, &viewProj_[0][0]);
             const host::Color& lc = data_.debugLineColor;
@@ -404,7 +485,7 @@ void SceneRenderer::Draw(host::Host& host, int32_t width, int32_t height, float 
         // The game's own world-space debug lines, one pixel wide whatever width they ask for (core
         // profile GL draws no wider lines); screen-space ones are the front-end's 2-D pass.
         const host::DebugLines* layer = host.FindSystem<host::DebugLines>();
-        if (layer && !layer->WorldLines().empty()) {
+        if (layer && !layer->WorldLines().empty() && linesReady) {
             lineData_.clear();
             for (const host::DebugLine& l : layer->WorldLines())
                 lineData_.insert(lineData_.end(), {l.from.x, l.from.y, l.from.z, l.to.x, l.to.y, l.to.z});

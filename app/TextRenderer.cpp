@@ -55,7 +55,11 @@ bool TextRenderer::Init(const std::string& fontDir) {
             host::Log::Error("text: font " + f.path + " is missing (install fonts-dejavu-core)");
             return false;
         }
-        f.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        in.seekg(0, std::ios::end);
+        const std::streamoff length = in.tellg();
+        in.seekg(0, std::ios::beg);
+        f.bytes.resize(length > 0 ? static_cast<size_t>(length) : 0);
+        if (!in.read(reinterpret_cast<char*>(f.bytes.data()), static_cast<std::streamsize>(f.bytes.size()))) f.bytes.clear();
         const int offset = f.bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(f.bytes.data(), 0);
         if (offset < 0 || !stbtt_InitFont(&f.info, f.bytes.data(), offset)) {
             host::Log::Error("text: font " + f.path + " is not a TrueType font");

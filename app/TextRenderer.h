@@ -30,7 +30,7 @@ public:
     TextRenderer& operator=(const TextRenderer&) = delete;
 
     // Opens the fonts of a folder (DejaVuSans.ttf and DejaVuSans-Bold.ttf); false with a log line when
-    // they are missing.
+    // they are missing. It reads files only, no GL: it may run on another thread while the window opens.
     bool Init(const std::string& fontDir);
 
     // Width of one line and the height of the font's line box, in pixels.

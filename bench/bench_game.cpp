@@ -187,8 +187,11 @@ void TimeWindow(benchmark::State& state, Game& g, bool attacking) {
                                 .c_str());
     };
     if (!inState()) return refuse("before the window");
+    // The bench's own allocations (this list, the counters below) are kept out of the game's count.
+    const int64_t beforeList = g_allocations.load();
     std::vector<double> frames;
     frames.reserve(kWindow);
+    const int64_t benchOwn = g_allocations.load() - beforeList;
     const int64_t before = g_allocations.load();
     const int64_t raysBefore = g.rays->hits;
     for (auto _ : state) {
@@ -196,13 +199,14 @@ void TimeWindow(benchmark::State& state, Game& g, bool attacking) {
         g.host->RunFrame(kDt);
         frames.push_back(ThreadCpuNs() - t0);
     }
-    const int64_t allocations = g_allocations.load() - before;
+    const int64_t after = g_allocations.load();
+    const int64_t allocations = after - before;
     if (!inState()) return refuse("after the window");
     std::sort(frames.begin(), frames.end());
     state.counters["median_ns"] = frames[frames.size() / 2];
     state.counters["p99_ns"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
     state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames.size());
-    state.counters["allocs_since_play"] = static_cast<double>(g_allocations.load() - g.allocationsAtPlay);
+    state.counters["allocs_since_play"] = static_cast<double>(after - g.allocationsAtPlay - benchOwn);
     state.counters["ray_hits/frame"] = static_cast<double>(g.rays->hits - raysBefore) / static_cast<double>(frames.size());
 }
 

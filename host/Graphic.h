@@ -35,8 +35,13 @@ public:
     uint64_t RebuildCount() const { return rebuilds_; }
 
 protected:
-    Graphic() = default;
-    Graphic(const Graphic& other) : Component(other), color(other.color), raycastTarget(other.raycastTarget) {}
+    // A graphic has room for a quad from the start: its first mesh, built when it is first shown
+    // (perhaps in the middle of play), allocates nothing. A larger mesh reserves its own (ReserveMesh).
+    Graphic() { ReserveMesh(4, 6); }
+    Graphic(const Graphic& other) : Component(other), color(other.color), raycastTarget(other.raycastTarget) {
+        ReserveMesh(other.mesh_.Vertices().capacity(), other.mesh_.Indices().capacity());
+    }
+    void ReserveMesh(size_t vertices, size_t indices) { mesh_.Reserve(vertices, indices); }
 
     // Fills the mesh; the default is one quad over the rectangle in the graphic's colour.
     virtual void OnPopulateMesh(MeshBuilder& toFill);

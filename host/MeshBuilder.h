@@ -21,6 +21,11 @@ struct UIVertex {
 
 class MeshBuilder {
 public:
+    // Room for this many vertices and indices, so building a mesh of that size allocates nothing.
+    void Reserve(size_t vertices, size_t indices) {
+        vertices_.reserve(vertices);
+        indices_.reserve(indices);
+    }
     void Clear() {
         vertices_.clear();
         indices_.clear();

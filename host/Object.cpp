@@ -31,6 +31,8 @@ uint32_t Registry::Acquire() {
     auto& gens = generations();
     gens.push_back(1);
     data_ = gens.data();
+    // The free list never holds more slots than there are: with this room, releasing allocates nothing.
+    free.reserve(gens.capacity());
     return static_cast<uint32_t>(gens.size() - 1);
 }
 

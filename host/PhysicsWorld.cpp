@@ -1,6 +1,7 @@
 #include "host/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -15,9 +16,10 @@
 namespace host {
 
 namespace {
-bool Finite(const Bounds& b) {
-    return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) && std::isfinite(b.max.x) &&
-           std::isfinite(b.max.y) && std::isfinite(b.max.z);
+inline bool Finite(const Bounds& b) {
+    // x - x is 0 for every finite x and NaN for an infinity or a NaN: one test for all six.
+    const Vec3 z = (b.min - b.min) + (b.max - b.max);
+    return z.x == 0 && z.y == 0 && z.z == 0;
 }
 int32_t CellOf(float v, float inv) {
     // Far-off coordinates share the outermost cells rather than overflowing.
@@ -25,6 +27,12 @@ int32_t CellOf(float v, float inv) {
     return static_cast<int32_t>(std::clamp(c, -1.0e9, 1.0e9));
 }
 bool ValidLayer(int32_t l) { return l >= 0 && l < 32; }
+// floor(x) clamped to 0..cells-1, without the library call std::floor is on the baseline target.
+inline int32_t CellIndex(float x, int32_t cells) {
+    if (!(x > 0)) return 0;
+    if (x >= static_cast<float>(cells)) return cells - 1;
+    return std::min(static_cast<int32_t>(x), cells - 1);
+}
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Host& host) : System(host) { ResetLayerMatrix(); }
@@ -56,10 +64,38 @@ void PhysicsWorld::Add(Collider& c) {
     if (++nextSerial_ == 0) ++nextSerial_;
     c.serial_ = nextSerial_;
     c.slot_ = colliders_.size();
+    const size_t had = colliders_.capacity();
     colliders_.push_back(&c);
     layers_.push_back(c.Layer());
     cached_.push_back(Cached{{}, &c.GetTransform(), 0, false});
     ++setVersion_;
+    if (colliders_.capacity() != had) Reserve(colliders_.capacity());
+}
+
+void PhysicsWorld::Reserve(size_t n) {
+    // Most colliders come alive while a level is prepared (pools fill by making their objects and
+    // switching them off), so the buffers sized by the collider count take that size then, and a wave
+    // that brings them out again, or walks them onto a trigger, finds room waiting. A collider meets
+    // few triggers at once, so the contact buffers get room for as many overlaps as colliders.
+    layers_.reserve(n);
+    cached_.reserve(n);
+    entries_.reserve(n);
+    shapes_.reserve(n);
+    shapeReady_.reserve(n);
+    large_.reserve(n);
+    byLayer_.reserve(n);
+    current_.reserve(n);
+    previous_.reserve(n);
+    swap_.reserve(n);
+    began_.reserve(n);
+    delivering_.reserve(n);
+    raySlots_.reserve(n);
+    rayChanged_.reserve(n);
+    rayIsChanged_.reserve(n);
+    rayLarge_.reserve(n);
+    rayShapes_.reserve(n);
+    rayShapeReady_.reserve(n);
+    rayStamp_.reserve(n);
 }
 
 void PhysicsWorld::LayerChanged(Collider& c) {
@@ -162,7 +198,7 @@ size_t PhysicsWorld::FindContacts() {
         if (!cache.valid || b.min != cache.bounds.min || b.max != cache.bounds.max) {
             cache.bounds = b;
             cache.valid = true;
-            rayBoundsChanged_ = true;
+            NoteBoundsChanged(slot);
         }
         const int32_t layer = layers_[slot];
         if (!Finite(b) || !ValidLayer(layer)) continue;
@@ -177,6 +213,9 @@ size_t PhysicsWorld::FindContacts() {
         if (e.trigger) triggerLayers |= 1u << layer;
     }
     rayEpoch_ = Transform::PoseEpoch();
+    // The ray casts' shapes are built again too: a field written straight into a collider is seen
+    // from this pass on.
+    std::fill(rayShapeReady_.begin(), rayShapeReady_.end(), 0);
     // Shapes are built on demand; growing only keeps a steady scene from rebuilding the buffer.
     if (shapes_.size() < entries_.size()) shapes_.resize(entries_.size());
     shapeReady_.assign(entries_.size(), 0);
@@ -388,129 +427,221 @@ void PhysicsWorld::SyncColliders() {
     RefreshRayGrid();
 }
 
+void PhysicsWorld::NoteBoundsChanged(size_t slot) const {
+    // A grid about to be built again takes every collider's bounds as they are then.
+    if (rayRebuild_ || raySetVersion_ != setVersion_ || slot >= rayIsChanged_.size() || rayIsChanged_[slot]) return;
+    rayIsChanged_[slot] = 1;
+    rayChanged_.push_back(static_cast<uint32_t>(slot));
+}
+
+bool PhysicsWorld::ReadBounds(size_t slot) const {
+    Cached& cache = cached_[slot];
+    if (cache.valid && cache.version == cache.transform->PoseVersion()) return false;
+    const Bounds b = colliders_[slot]->WorldBounds();
+    cache.version = cache.transform->PoseVersion();
+    const bool changed = !cache.valid || b.min != cache.bounds.min || b.max != cache.bounds.max;
+    cache.bounds = b;
+    cache.valid = true;
+    if (slot < rayShapeReady_.size()) rayShapeReady_[slot] = 0;
+    return changed;
+}
+
 void PhysicsWorld::RefreshRayGrid() const {
-    for (size_t slot = 0; slot < colliders_.size(); ++slot) {
-        Cached& cache = cached_[slot];
-        if (cache.valid && cache.version == cache.transform->PoseVersion()) continue;
-        const Bounds b = colliders_[slot]->WorldBounds();
-        cache.version = cache.transform->PoseVersion();
-        if (!cache.valid || b.min != cache.bounds.min || b.max != cache.bounds.max) rayBoundsChanged_ = true;
-        cache.bounds = b;
-        cache.valid = true;
-    }
+    for (size_t slot = 0; slot < colliders_.size(); ++slot)
+        if (ReadBounds(slot)) NoteBoundsChanged(slot);
     rayEpoch_ = Transform::PoseEpoch();
-    if (rayBoundsChanged_ || raySetVersion_ != setVersion_) BuildRayGrid();
+    bool build = rayRebuild_ || raySetVersion_ != setVersion_;
+    if (!build) {
+        for (uint32_t slot : rayChanged_) {
+            rayIsChanged_[slot] = 0;
+            if (!RebucketRay(slot)) {
+                build = true;
+                break;
+            }
+        }
+    }
+    if (build) BuildRayGrid();
+    rayChanged_.clear();
     raySetVersion_ = setVersion_;
-    rayBoundsChanged_ = false;
+    rayRebuild_ = false;
+}
+
+bool PhysicsWorld::RebucketRay(uint32_t slot) const {
+    RaySlot& s = raySlots_[slot];
+    if (s.state == RaySlot::Large) return true;  // tried by every cast whatever its bounds
+    const Bounds& b = cached_[slot].bounds;
+    if (s.state == RaySlot::Out) return !Finite(b) || !ValidLayer(layers_[slot]);
+    if (!Finite(b)) return false;
+    const Vec3 size = b.max - b.min;
+    if (static_cast<double>(std::max({size.x, size.y, size.z})) > static_cast<double>(rayLargeSize_)) return false;
+    for (int k = 0; k < 3; ++k)
+        if (!(b.min[k] >= rayMin_[k] && b.max[k] <= rayMax_[k])) return false;
+    const float inv = 1.0f / rayCell_;
+    int32_t lo[3], hi[3];
+    for (int k = 0; k < 3; ++k) {
+        lo[k] = CellIndex((b.min[k] - rayMin_[k]) * inv, rayDims_[k]);
+        hi[k] = CellIndex((b.max[k] - rayMin_[k]) * inv, rayDims_[k]);
+    }
+    const size_t run = static_cast<size_t>(rayLayerRun_[layers_[slot]]), perCell = static_cast<size_t>(rayLayerCount_);
+    auto cellAt = [&](int32_t x, int32_t y, int32_t z) {
+        return (static_cast<size_t>(z) * rayDims_[1] + static_cast<size_t>(y)) * rayDims_[0] + static_cast<size_t>(x);
+    };
+    auto inside = [](int32_t x, int32_t y, int32_t z, const int32_t* l, const int32_t* h) {
+        return x >= l[0] && x <= h[0] && y >= l[1] && y <= h[1] && z >= l[2] && z <= h[2];
+    };
+    // Casts walk the box of what the grid holds.
+    rayUsedMin_ = glm::min(rayUsedMin_, b.min);
+    rayUsedMax_ = glm::max(rayUsedMax_, b.max);
+    if (std::equal(lo, lo + 3, s.lo) && std::equal(hi, hi + 3, s.hi)) return true;
+    // Cells it leaves lose it; cells it enters gain it.
+    for (int32_t z = s.lo[2]; z <= s.hi[2]; ++z)
+        for (int32_t y = s.lo[1]; y <= s.hi[1]; ++y)
+            for (int32_t x = s.lo[0]; x <= s.hi[0]; ++x) {
+                if (inside(x, y, z, lo, hi)) continue;
+                RayRun& r = rayRuns_[cellAt(x, y, z) * perCell + run];
+                uint32_t* items = rayItems_.data() + r.start;
+                for (uint32_t p = 0; p < r.count; ++p)
+                    if (items[p] == slot) {
+                        items[p] = items[--r.count];
+                        break;
+                    }
+            }
+    for (int32_t z = lo[2]; z <= hi[2]; ++z)
+        for (int32_t y = lo[1]; y <= hi[1]; ++y)
+            for (int32_t x = lo[0]; x <= hi[0]; ++x) {
+                if (inside(x, y, z, s.lo, s.hi)) continue;
+                const size_t at = cellAt(x, y, z) * perCell + run;
+                RayRun& r = rayRuns_[at];
+                if (r.start + r.count == rayRuns_[at + 1].start) return false;  // the run is full
+                rayItems_[r.start + r.count++] = slot;
+            }
+    std::copy(lo, lo + 3, s.lo);
+    std::copy(hi, hi + 3, s.hi);
+    return true;
 }
 
 void PhysicsWorld::BuildRayGrid() const {
-    rayEntries_.clear();
+    const size_t n = colliders_.size();
     rayLarge_.clear();
-    for (size_t slot = 0; slot < colliders_.size(); ++slot) {
-        const Bounds& b = cached_[slot].bounds;
-        const int32_t layer = layers_[slot];
-        if (!Finite(b) || !ValidLayer(layer)) continue;
-        rayEntries_.push_back({b, 1u << layer, static_cast<uint32_t>(slot), colliders_[slot]});
-    }
-    rayStamp_.assign(rayEntries_.size(), 0);
+    raySlots_.assign(n, RaySlot{{0, 0, 0}, {-1, -1, -1}, 0, RaySlot::Out});
+    rayChanged_.clear();
+    rayIsChanged_.assign(n, 0);
+    if (rayShapes_.size() < n) rayShapes_.resize(std::max(n, rayShapes_.capacity()));
+    rayShapeReady_.assign(n, 0);
+    rayStamp_.assign(n, 0);
     rayId_ = 0;
     rayDims_[0] = rayDims_[1] = rayDims_[2] = 0;
-    rayCellStart_.assign(1, 0);
-    rayCellItems_.clear();
-    rayCellLayers_.clear();
-    if (rayEntries_.empty()) return;
+    rayCells_ = 0;
+    rayLayerCount_ = 0;
+    rayRuns_.clear();
+    rayItems_.clear();
 
     // The cell is twice the typical size, leaving out the few huge colliders, as for contacts.
     double sum = 0;
-    for (const RayEntry& e : rayEntries_) {
-        const Vec3 size = e.bounds.max - e.bounds.min;
+    size_t live = 0;
+    for (size_t slot = 0; slot < n; ++slot) {
+        const Bounds& b = cached_[slot].bounds;
+        if (!Finite(b) || !ValidLayer(layers_[slot])) continue;
+        raySlots_[slot].layerBit = 1u << layers_[slot];
+        raySlots_[slot].state = RaySlot::Cells;
+        const Vec3 size = b.max - b.min;
         sum += std::max({size.x, size.y, size.z});
+        ++live;
     }
-    const double mean = sum / static_cast<double>(rayEntries_.size());
+    if (live == 0) return;
+    const double mean = sum / static_cast<double>(live);
+    rayLargeSize_ = static_cast<float>(mean * 4.0);
     double typical = 0;
-    size_t n = 0;
+    size_t typicalCount = 0;
+    uint32_t present = 0;
     Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-    std::vector<uint8_t>& isLarge = rayIsLarge_;
-    isLarge.assign(rayEntries_.size(), 0);
-    for (size_t k = 0; k < rayEntries_.size(); ++k) {
-        const RayEntry& e = rayEntries_[k];
-        const Vec3 size = e.bounds.max - e.bounds.min;
+    for (size_t slot = 0; slot < n; ++slot) {
+        RaySlot& s = raySlots_[slot];
+        if (s.state != RaySlot::Cells) continue;
+        const Bounds& b = cached_[slot].bounds;
+        const Vec3 size = b.max - b.min;
         const double x = std::max({size.x, size.y, size.z});
-        if (x <= mean * 4.0) {
+        if (x <= mean * 4.0 && static_cast<double>(static_cast<float>(x)) <= static_cast<double>(rayLargeSize_)) {
             typical += x;
-            ++n;
-            lo = glm::min(lo, e.bounds.min);
-            hi = glm::max(hi, e.bounds.max);
+            ++typicalCount;
+            lo = glm::min(lo, b.min);
+            hi = glm::max(hi, b.max);
+            present |= s.layerBit;
         } else {
-            isLarge[k] = 1;
-            rayLarge_.push_back(static_cast<uint32_t>(k));
+            s.state = RaySlot::Large;
+            rayLarge_.push_back(static_cast<uint32_t>(slot));
         }
     }
-    if (n == 0) return;
-    float cell = settings_.cellSize > 0 ? settings_.cellSize : static_cast<float>(2.0 * typical / static_cast<double>(n));
+    if (typicalCount == 0) return;
+    float cell = settings_.cellSize > 0 ? settings_.cellSize : static_cast<float>(2.0 * typical / static_cast<double>(typicalCount));
     if (!(cell > 1e-4f)) cell = 1.0f;
     // Keep the cell count near the collider count: a sparse field gets coarser cells.
-    const double limit = 4.0 * static_cast<double>(n) + 64.0;
+    const double limit = 4.0 * static_cast<double>(typicalCount) + 64.0;
     for (;;) {
         double cells = 1;
         for (int k = 0; k < 3; ++k) cells *= std::floor(static_cast<double>(hi[k] - lo[k]) / cell) + 1.0;
         if (cells <= limit) break;
         cell *= static_cast<float>(std::max(1.1, std::cbrt(cells / limit)));
     }
+    rayUsedMin_ = lo;
+    rayUsedMax_ = hi;
+    // A margin of cells round the colliders lets them wander a little before the grid is built again.
+    lo -= Vec3(cell);
+    hi += Vec3(cell);
     rayMin_ = lo;
     rayMax_ = hi;
     rayCell_ = cell;
     for (int k = 0; k < 3; ++k) rayDims_[k] = static_cast<int32_t>(std::floor((hi[k] - lo[k]) / cell)) + 1;
     const float inv = 1.0f / cell;
-    auto cellOf = [&](float v, int k) { return std::clamp(static_cast<int32_t>(std::floor((v - lo[k]) * inv)), 0, rayDims_[k] - 1); };
+    auto cellOf = [&](float v, int k) { return CellIndex((v - lo[k]) * inv, rayDims_[k]); };
     const size_t cells = static_cast<size_t>(rayDims_[0]) * static_cast<size_t>(rayDims_[1]) * static_cast<size_t>(rayDims_[2]);
-    // The grid is rebuilt whenever a collider moves; headroom keeps its small swings in size from
-    // reallocating in steady play.
-    if (rayCellStart_.capacity() < cells + 1) rayCellStart_.reserve(cells + 1 + cells / 4);
-    if (rayCellLayers_.capacity() < cells) rayCellLayers_.reserve(cells + cells / 4);
-    rayCellStart_.assign(cells + 1, 0);
-    rayCellLayers_.assign(cells, 0);
-    // Two passes of the same walk: count, then fill.
-    for (int pass = 0; pass < 2; ++pass) {
-        if (pass == 1) {
-            for (size_t c = 0; c < cells; ++c) rayCellStart_[c + 1] += rayCellStart_[c];
-            const size_t items = rayCellStart_[cells];
-            if (rayCellItems_.capacity() < items) rayCellItems_.reserve(items + items / 4);
-            rayCellItems_.resize(items);
-            for (size_t c = cells; c > 0; --c) rayCellStart_[c] = rayCellStart_[c - 1];
-            rayCellStart_[0] = 0;
+    rayCells_ = cells;
+    int32_t runs = 0;
+    for (int l = 0; l < 32; ++l) rayLayerRun_[l] = ((present >> l) & 1u) ? runs++ : -1;
+    rayLayerCount_ = runs;
+    const size_t runCount = static_cast<size_t>(runs) * cells;
+    // Headroom, so a crowd growing a little at a time does not reallocate at every build.
+    if (rayRuns_.capacity() < runCount + 1) rayRuns_.reserve(runCount + 1 + runCount / 2);
+    rayRuns_.assign(runCount + 1, RayRun{0, 0});
+    auto eachCell = [&](size_t slot, auto f) {
+        RaySlot& s = raySlots_[slot];
+        const Bounds& b = cached_[slot].bounds;
+        for (int k = 0; k < 3; ++k) {
+            s.lo[k] = cellOf(b.min[k], k);
+            s.hi[k] = cellOf(b.max[k], k);
         }
-        for (size_t k = 0; k < rayEntries_.size(); ++k) {
-            if (isLarge[k]) continue;
-            const Bounds& b = rayEntries_[k].bounds;
-            const int32_t x0 = cellOf(b.min.x, 0), x1 = cellOf(b.max.x, 0);
-            const int32_t y0 = cellOf(b.min.y, 1), y1 = cellOf(b.max.y, 1);
-            const int32_t z0 = cellOf(b.min.z, 2), z1 = cellOf(b.max.z, 2);
-            for (int32_t z = z0; z <= z1; ++z)
-                for (int32_t y = y0; y <= y1; ++y)
-                    for (int32_t x = x0; x <= x1; ++x) {
-                        const size_t c = (static_cast<size_t>(z) * rayDims_[1] + y) * rayDims_[0] + x;
-                        if (pass == 0) {
-                            ++rayCellStart_[c + 1];
-                            rayCellLayers_[c] |= rayEntries_[k].layerBit;
-                        } else {
-                            rayCellItems_[rayCellStart_[c + 1]++] = {static_cast<uint32_t>(k), rayEntries_[k].layerBit};
-                        }
-                    }
-        }
+        const size_t run = static_cast<size_t>(rayLayerRun_[layers_[slot]]);
+        for (int32_t z = s.lo[2]; z <= s.hi[2]; ++z)
+            for (int32_t y = s.lo[1]; y <= s.hi[1]; ++y)
+                for (int32_t x = s.lo[0]; x <= s.hi[0]; ++x) {
+                    const size_t c = (static_cast<size_t>(z) * rayDims_[1] + y) * rayDims_[0] + x;
+                    f(c * static_cast<size_t>(runs) + run);
+                }
+    };
+    for (size_t slot = 0; slot < n; ++slot) {
+        if (raySlots_[slot].state != RaySlot::Cells) continue;
+        eachCell(slot, [&](size_t r) { ++rayRuns_[r].count; });
+    }
+    // Each run gets room for half as many again and two more, so colliders walking from cell to cell
+    // seldom fill one.
+    uint32_t at = 0;
+    for (size_t r = 0; r < runCount; ++r) {
+        const uint32_t k = rayRuns_[r].count;
+        rayRuns_[r] = {at, 0};
+        at += k + k / 2 + 2;
+    }
+    rayRuns_[runCount] = {at, 0};
+    if (rayItems_.capacity() < at) rayItems_.reserve(at + at / 2);
+    rayItems_.resize(at);
+    for (size_t slot = 0; slot < n; ++slot) {
+        if (raySlots_[slot].state != RaySlot::Cells) continue;
+        eachCell(slot, [&](size_t r) { rayItems_[rayRuns_[r].start + rayRuns_[r].count++] = static_cast<uint32_t>(slot); });
     }
 }
 
-void PhysicsWorld::RayCandidate(uint32_t k, const Ray& ray, const Vec3& dir, const Vec3& inv, float maxDistance,
-                                uint32_t layerMask, bool hitTriggers, std::span<RaycastHit> buffer,
-                                size_t& count) const {
-    const RayEntry& e = rayEntries_[k];
-    if ((layerMask & e.layerBit) == 0) return;
-    Collider* c = e.collider;
-    if (!hitTriggers && c->isTrigger) return;
+void PhysicsWorld::RayCandidate(uint32_t slot, const Bounds& b, const Ray& ray, const Vec3& dir, const Vec3& inv,
+                                float maxDistance, bool hitTriggers, std::span<RaycastHit> buffer, size_t& count) const {
     // Bounds first: far cheaper than the shape.
-    const Bounds& b = e.bounds;
     const Vec3 t1 = (b.min - ray.origin) * inv, t2 = (b.max - ray.origin) * inv;
     const Vec3 lo = glm::min(t1, t2), hi = glm::max(t1, t2);
     const float enter = std::max({lo.x, lo.y, lo.z}), leave = std::min({hi.x, hi.y, hi.z});
@@ -520,13 +651,20 @@ void PhysicsWorld::RayCandidate(uint32_t k, const Ray& ray, const Vec3& dir, con
     }
     const size_t cap = buffer.size();
     if (count == cap && enter > buffer[cap - 1].distance) return;
+    // A collider over several cells is tried once.
+    if (rayStamp_[slot] == rayId_) return;
+    rayStamp_[slot] = rayId_;
+    Collider* c = colliders_[slot];
+    if (!hitTriggers && c->isTrigger) return;
+    if (!rayShapeReady_[slot]) {
+        rayShapes_[slot] = c->WorldShape();
+        rayShapeReady_[slot] = 1;
+    }
     float d;
     Vec3 n;
-    if (!c->WorldShape().Raycast(ray.origin, dir, maxDistance, d, n)) return;
+    if (!rayShapes_[slot].Raycast(ray.origin, dir, maxDistance, d, n)) return;
     // Equal distances keep the order of registration, whatever order the cells are walked in.
-    auto before = [&](const RaycastHit& h) {
-        return d < h.distance || (d == h.distance && e.slot < h.collider->slot_);
-    };
+    auto before = [&](const RaycastHit& h) { return d < h.distance || (d == h.distance && slot < h.collider->slot_); };
     if (count == cap && !before(buffer[cap - 1])) return;
     size_t at = count < cap ? count++ : cap - 1;
     while (at > 0 && before(buffer[at - 1])) {
@@ -546,7 +684,7 @@ int PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
         for (Cached& c : cached_) c.valid = false;
         rayShapeEpoch_ = Collider::ShapeEpoch();
         RefreshRayGrid();
-    } else if (rayEpoch_ != Transform::PoseEpoch() || raySetVersion_ != setVersion_ || rayBoundsChanged_) {
+    } else if (rayEpoch_ != Transform::PoseEpoch() || raySetVersion_ != setVersion_ || rayRebuild_ || !rayChanged_.empty()) {
         RefreshRayGrid();
     }
     const Vec3 dir = ray.direction / len;
@@ -557,28 +695,35 @@ int PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
         std::fill(rayStamp_.begin(), rayStamp_.end(), 0);
         rayId_ = 1;
     }
-    for (uint32_t k : rayLarge_) RayCandidate(k, ray, dir, inv, maxDistance, layerMask, hitTriggers, buffer, count);
+    for (uint32_t k : rayLarge_)
+        if (layerMask & raySlots_[k].layerBit) RayCandidate(k, cached_[k].bounds, ray, dir, inv, maxDistance, hitTriggers, buffer, count);
     if (rayDims_[0] == 0) return static_cast<int>(count);
 
-    // Clip the ray to the grid's box, then walk its cells in order.
+    // Clip the ray to the box of what the grid holds, then walk its cells in order.
     float t0 = 0, t1 = maxDistance;
     for (int k = 0; k < 3; ++k) {
         if (dir[k] == 0) {
-            if (ray.origin[k] < rayMin_[k] || ray.origin[k] > rayMax_[k]) return static_cast<int>(count);
+            if (ray.origin[k] < rayUsedMin_[k] || ray.origin[k] > rayUsedMax_[k]) return static_cast<int>(count);
             continue;
         }
-        float a = (rayMin_[k] - ray.origin[k]) * inv[k], b = (rayMax_[k] - ray.origin[k]) * inv[k];
+        float a = (rayUsedMin_[k] - ray.origin[k]) * inv[k], b = (rayUsedMax_[k] - ray.origin[k]) * inv[k];
         if (a > b) std::swap(a, b);
         t0 = std::max(t0, a);
         t1 = std::min(t1, b);
     }
     if (!(t0 <= t1)) return static_cast<int>(count);
+    // The runs of the layers the cast looks for.
+    int32_t wanted[32];
+    int32_t wantedCount = 0;
+    for (uint32_t m = layerMask; m != 0; m &= m - 1)
+        if (const int32_t r = rayLayerRun_[std::countr_zero(m)]; r >= 0) wanted[wantedCount++] = r;
+    if (wantedCount == 0) return static_cast<int>(count);
     int32_t cellIdx[3], step[3];
     float tNext[3], tDelta[3];
     const Vec3 start = ray.origin + dir * t0;
     for (int k = 0; k < 3; ++k) {
         const float rel = (start[k] - rayMin_[k]) / rayCell_;
-        cellIdx[k] = std::clamp(static_cast<int32_t>(std::floor(rel)), 0, rayDims_[k] - 1);
+        cellIdx[k] = CellIndex(rel, rayDims_[k]);
         if (dir[k] > 0) {
             step[k] = 1;
             tDelta[k] = rayCell_ * inv[k];
@@ -596,16 +741,36 @@ int PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
     const ptrdiff_t stride[3] = {1, rayDims_[0], static_cast<ptrdiff_t>(rayDims_[0]) * rayDims_[1]};
     ptrdiff_t c = cellIdx[2] * stride[2] + cellIdx[1] * stride[1] + cellIdx[0];
     float tCell = t0;  // where the ray enters the current cell
+    const RayRun* runs = rayRuns_.data();
+    const uint32_t* items = rayItems_.data();
+    const Cached* cached = cached_.data();
+    const Vec3 o = ray.origin;
+    const bool moves[3] = {dir.x != 0, dir.y != 0, dir.z != 0};
+    const ptrdiff_t perCell = rayLayerCount_;
     for (;;) {
         // Nothing in this cell or beyond can be nearer than a full buffer's farthest hit. The slack
         // covers rounding between the cell walk and the shapes' own distances.
         if (count == cap && tCell > buffer[cap - 1].distance * 1.0001f + 1e-4f) break;
-        if (rayCellLayers_[static_cast<size_t>(c)] & layerMask) {
-            for (uint32_t p = rayCellStart_[static_cast<size_t>(c)]; p < rayCellStart_[static_cast<size_t>(c) + 1]; ++p) {
-                const RayItem item = rayCellItems_[p];
-                if ((item.layerBit & layerMask) == 0 || rayStamp_[item.entry] == rayId_) continue;
-                rayStamp_[item.entry] = rayId_;
-                RayCandidate(item.entry, ray, dir, inv, maxDistance, layerMask, hitTriggers, buffer, count);
+        const RayRun* cellRuns = runs + c * perCell;
+        for (int32_t w = 0; w < wantedCount; ++w) {
+            const RayRun run = cellRuns[wanted[w]];
+            for (const uint32_t *it = items + run.start, *end = it + run.count; it != end; ++it) {
+                const Bounds& b = cached[*it].bounds;
+                // The slab test against the bounds, in line: most items end here. Along an axis the
+                // ray does not move, its origin must lie within the slab.
+                float enter = -std::numeric_limits<float>::infinity(), leave = std::numeric_limits<float>::infinity();
+                bool outside = false;
+                for (int k = 0; k < 3; ++k) {
+                    if (moves[k]) {
+                        const float near = (b.min[k] - o[k]) * inv[k], far = (b.max[k] - o[k]) * inv[k];
+                        enter = std::max(enter, std::min(near, far));
+                        leave = std::min(leave, std::max(near, far));
+                    } else {
+                        outside |= o[k] < b.min[k] || o[k] > b.max[k];
+                    }
+                }
+                if (outside || enter > leave || leave < 0 || enter > maxDistance) continue;
+                RayCandidate(*it, b, ray, dir, inv, maxDistance, hitTriggers, buffer, count);
             }
         }
         const int axis = tNext[0] < tNext[1] ? (tNext[0] < tNext[2] ? 0 : 2) : (tNext[1] < tNext[2] ? 1 : 2);

@@ -11,15 +11,19 @@
 // index; each pair is examined once, in the lowest cell the two share. Colliders too large for the
 // grid (a ground or a hit plane under the whole field) are checked against everyone directly. A
 // contact pass therefore costs about the number of colliders plus the number of close pairs, and
-// allocates nothing once its buffers have grown.
+// allocates nothing once its buffers have grown; they take room for as many colliders as have been
+// alive at once when colliders come alive (a level's pools fill while it is prepared).
 //
 // Ray casts walk a dense grid of the colliders' bounds cell by cell along the ray, nearest cell
-// first, and stop once the buffer is full of hits nearer than the next cell. The grid is rebuilt
-// lazily: when colliders come or go or change layer, and when any transform has moved since (only
-// the colliders whose own pose changed get new bounds), and when a collider's shape setter ran (every
-// collider's bounds are read again then). The contact pass refreshes every collider's bounds, so a
-// size or centre written straight into the field is seen by ray casts from the next physics step
-// on, or at once after SyncColliders().
+// first, and stop once the buffer is full of hits nearer than the next cell. Each cell keeps a run of
+// colliders per layer, so a cast reads only the layers of its mask. The grid follows what moves:
+// when any transform has moved since (only the colliders whose own pose changed get new bounds), or
+// the contact pass found new bounds, a collider that now covers other cells leaves its old runs and
+// joins the new ones; the grid is built again only when colliders come or go or change layer, a run
+// has no room left, a collider leaves the grid's box or grows too large for its cells. A shape setter
+// makes every collider's bounds be read again. The contact pass refreshes every collider's bounds,
+// so a size or centre written straight into the field is seen by ray casts from the next physics
+// step on, or at once after SyncColliders().
 //
 #include <cstddef>
 #include <cstdint>
@@ -78,6 +82,9 @@ public:
     size_t ContactCount() const { return previous_.size(); }
     float LastCellSize() const { return lastCellSize_; }
 
+    // Room in every buffer sized by the collider count for n colliders (Add grows it as they come).
+    void Reserve(size_t n);
+
     void Add(Collider& c);
     void Remove(Collider& c);
     void Add(RigidBody& b);
@@ -121,19 +128,24 @@ private:
         uint32_t version;
         bool valid;
     };
-    // One collider in the ray grid.
-    struct RayEntry {
-        Bounds bounds;
+    // Where a collider sits in the ray grid.
+    struct RaySlot {
+        int32_t lo[3], hi[3];  // the cells its bounds cover
         uint32_t layerBit;
-        uint32_t slot;
-        Collider* collider;
+        enum : uint8_t { Out, Cells, Large } state;
     };
 
     void Consider(uint32_t i, uint32_t j);
+    void NoteBoundsChanged(size_t slot) const;
+    bool ReadBounds(size_t slot) const;
     void RefreshRayGrid() const;
     void BuildRayGrid() const;
-    void RayCandidate(uint32_t k, const Ray& ray, const Vec3& dir, const Vec3& inv, float maxDistance,
-                      uint32_t layerMask, bool hitTriggers, std::span<RaycastHit> buffer, size_t& count) const;
+    bool RebucketRay(uint32_t slot) const;
+    struct RayRun {
+        uint32_t start, count;  // the run's room ends where the next run starts
+    };
+    void RayCandidate(uint32_t slot, const Bounds& b, const Ray& ray, const Vec3& dir, const Vec3& inv,
+                      float maxDistance, bool hitTriggers, std::span<RaycastHit> buffer, size_t& count) const;
     const Shape& ShapeOf(uint32_t i);
     static uint32_t CellHash(int32_t x, int32_t y, int32_t z);
 
@@ -162,27 +174,33 @@ private:
     std::vector<Began> delivering_;
     float lastCellSize_ = 0;
 
-    // Ray grid, rebuilt on demand by the const ray cast.
+    // Ray grid: one dense grid over the colliders' bounds, each cell holding a run of colliders per
+    // layer, so a masked cast reads only the layers it looks for. Each run has some room to spare:
+    // a collider that moves to other cells leaves its old runs and joins the new ones, and the grid is
+    // built again only when colliders come or go, a run overflows, or one leaves the grid's box.
     uint64_t setVersion_ = 1;  // colliders added, removed or moved to another layer
     mutable uint64_t raySetVersion_ = 0;
     mutable uint64_t rayEpoch_ = ~0ull;
-    mutable bool rayBoundsChanged_ = true;
+    mutable bool rayRebuild_ = true;
     mutable uint64_t rayShapeEpoch_ = 0;  // Collider::ShapeEpoch() when bounds were last read
-    mutable std::vector<RayEntry> rayEntries_;
-    mutable std::vector<uint32_t> rayLarge_;
-    mutable std::vector<uint32_t> rayCellStart_;
-    struct RayItem {
-        uint32_t entry;
-        uint32_t layerBit;  // so a cell's items on other layers are passed over without a look
-    };
-    mutable std::vector<RayItem> rayCellItems_;
-    mutable std::vector<uint32_t> rayCellLayers_;  // each cell's layers, to pass over a cell at once
+    mutable std::vector<RaySlot> raySlots_;      // by collider slot
+    mutable std::vector<uint32_t> rayChanged_;   // slots whose bounds changed since the grid took them
+    mutable std::vector<uint8_t> rayIsChanged_;  // by slot
+    mutable std::vector<uint32_t> rayLarge_;     // slots of colliders too large for the cells
+    mutable int32_t rayLayerRun_[32];            // a layer's run in each cell's runs, or -1
+    mutable int32_t rayLayerCount_ = 0;          // runs per cell
+    mutable std::vector<RayRun> rayRuns_;        // per cell, one per layer; and one past the last
+    mutable std::vector<uint32_t> rayItems_;     // collider slots
+    mutable std::vector<Shape> rayShapes_;       // by slot, built when a cast first needs one
+    mutable std::vector<uint8_t> rayShapeReady_;
     mutable std::vector<uint32_t> rayStamp_;
-    mutable std::vector<uint8_t> rayIsLarge_;
     mutable uint32_t rayId_ = 0;
-    mutable Vec3 rayMin_{0.0f}, rayMax_{0.0f};
+    mutable float rayLargeSize_ = 0;  // a collider larger than this goes to rayLarge_
+    mutable Vec3 rayMin_{0.0f}, rayMax_{0.0f};  // the grid's box
+    mutable Vec3 rayUsedMin_{0.0f}, rayUsedMax_{0.0f};  // the bounds of what it holds, where casts walk
     mutable float rayCell_ = 1;
     mutable int32_t rayDims_[3] = {0, 0, 0};
+    mutable size_t rayCells_ = 0;
 };
 
 }  // namespace host

@@ -15,9 +15,9 @@
 //   one routine go on in the order they began waiting; a waiter that is stopped first simply leaves.
 // A routine belongs to the behaviour that started it and ends when that behaviour's object is
 // deactivated or destroyed, or when it is stopped. Ending an object's routines resumes none of them,
-// not even one that waits on another of the same object (it ends with it). Waits allocate nothing: the scheduler keeps its
-// waiting lists in reused storage. An exception escaping a routine ends it and is logged with the
-// owner's object name.
+// not even one that waits on another of the same object (it ends with it). Waits allocate nothing: the
+// scheduler keeps its waiting lists in reused storage (RoutineScheduler::Reserve readies room ahead).
+// An exception escaping a routine ends it and is logged with the owner's object name.
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
@@ -40,17 +40,33 @@ struct RoutineHandle {
     auto operator co_await() const;
 };
 
+namespace detail {
+enum class WaitKind : uint8_t { None, NextFrame, Seconds, RealSeconds, EndOfFrame, Routine };
+}  // namespace detail
+
 class Routine {
 public:
+    // What a resume and a wait touch lives here, in the coroutine's own frame, next to the code that
+    // runs; the scheduler's table holds only what the rarer steps need (owner, waiters, serial).
     struct promise_type {
-        uint32_t slot = 0;
         RoutineScheduler* scheduler = nullptr;  // set when started; waits report to it directly
-        std::exception_ptr error;
+        uint32_t slot = 0;
+        uint32_t place = 0;      // index in the frame or end-of-frame list it waits in
+        uint32_t waitFrame = 0;  // the frame in which the current wait began (low bits tell this frame)
+        detail::WaitKind wait = detail::WaitKind::None;  // None while it runs (and before it starts)
+        bool finished = false;   // ended, or asked to stop while running: the scheduler ends it next
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        // At the end the routine marks itself, so a resume checks one flag for "ended or stopped".
+        struct Finished {
+            bool await_ready() const noexcept { return false; }
+            void await_suspend(std::coroutine_handle<promise_type> h) const noexcept { h.promise().finished = true; }
+            void await_resume() const noexcept {}
+        };
+        Finished final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() { error = std::current_exception(); }
+        // The error is kept by the scheduler (a routine runs only once started), out of the frame.
+        void unhandled_exception();
         // Frames are kept and reused by size (see RoutineFrames.h).
         static void* operator new(std::size_t bytes) { return RoutineFrames::Allocate(bytes); }
         static void operator delete(void* frame, std::size_t bytes) noexcept { RoutineFrames::Free(frame, bytes); }
@@ -75,7 +91,6 @@ private:
 };
 
 namespace detail {
-enum class WaitKind : uint8_t { None, NextFrame, Seconds, RealSeconds, EndOfFrame, Routine };
 void Suspend(Routine::Handle h, WaitKind kind, double seconds, RoutineHandle target = {});
 // The waits taken every frame, inline (defined with the scheduler, below).
 inline void SuspendNextFrame(Routine::Handle h);

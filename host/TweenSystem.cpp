@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "host/EaseCurves.h"
 #include "host/Host.h"
@@ -20,6 +21,9 @@ namespace {
 // Sums of frame steps land on a duration only up to rounding (10 x 0.1 s against 1 s); a tween
 // counts as finished this little before its exact end, as routine waits do.
 constexpr double kTimeSlack = 1e-6;
+
+using Lanes = float __attribute__((vector_size(16)));
+static_assert(sizeof(Vec4) == sizeof(Lanes));
 
 Vec3 Snap(const Vec3& v) { return Vec3(std::round(v.x), std::round(v.y), std::round(v.z)); }
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
@@ -183,7 +187,7 @@ void TweenSystem::ReleaseTween(uint32_t index) {
     TweenSlot& s = tweens_[index];
     if (!s.live) return;
     DetachRootTween(index);
-    s.live = false;
+    s.live = s.plain = false;
     s.target = nullptr;
     ++s.generation;
     tweenCallbacks_[index] = nullptr;
@@ -345,6 +349,7 @@ TweenSystem::Outcome TweenSystem::SeekTween(uint32_t index, double time, const u
     }
     if (!s.started) {
         s.started = true;
+        s.plain = s.kind == TweenKind::LocalMove || s.kind == TweenKind::Scale;
         Capture(s, index);
     }
     const double run = time - s.delay;
@@ -357,20 +362,22 @@ TweenSystem::Outcome TweenSystem::SeekTween(uint32_t index, double time, const u
 // in this step. It computes what SeekTween and Apply would, in the same order, so values are the
 // same to the bit; anything else (a delay still running, a first step, the last step, a dead
 // target, other kinds) is left to SeekTween.
-inline bool TweenSystem::StepRunningMoveOrScale(TweenSlot& s, const uint32_t* generations) {
-    if ((s.kind != TweenKind::LocalMove && s.kind != TweenKind::Scale) || !s.started || s.cancelled || !s.live) return false;
+inline bool TweenSystem::RunningMoveOrScale(TweenSlot& s, const uint32_t* generations, Vec3& value) const {
+    if (!s.plain) return false;
     const double time = s.elapsed;
     if (time + kTimeSlack < s.delay || generations[s.targetSlot] != s.targetGeneration) return false;
     const double run = time - s.delay;
     if (run + kTimeSlack >= s.duration) return false;
     const float e = detail::curves::EaseCurve(s.ease, static_cast<float>(run / s.duration));
-    Vec3 v = Lerp(Vec3(s.from), Vec3(s.to), e);
-    if (s.snapping) v = Snap(v);
-    auto& t = *static_cast<Transform*>(s.target);
-    if (s.kind == TweenKind::LocalMove)
-        t.SetLocalPosition(v);
-    else
-        t.SetLocalScale(v);
+    // Lerp on all four lanes at once: each lane is the same single-precision subtract, multiply and
+    // add as the one-component Lerp, so the value is the same to the bit.
+    Lanes from, to;
+    std::memcpy(&from, &s.from, sizeof from);
+    std::memcpy(&to, &s.to, sizeof to);
+    const Lanes t = {e, e, e, e};
+    const Lanes v = from + (to - from) * t;
+    value = Vec3(v[0], v[1], v[2]);
+    if (s.snapping) value = Snap(value);
     return true;
 }
 
@@ -410,15 +417,22 @@ void TweenSystem::AfterRoutines(float dt) {
     const float unscaled = host_.UnscaledDeltaTime();
     const uint32_t* generations = detail::Registry::generations().data();
     // Nothing below calls game code (callbacks are queued), so the pools cannot move meanwhile.
+    TweenSlot* const slots = tweens_.data();
     for (size_t k = 0; k < rootTweens_.size();) {
         const uint32_t i = rootTweens_[k];
-        TweenSlot& s = tweens_[i];
+        TweenSlot& s = slots[i];
         if (s.stamp == frame) {
             ++k;
             continue;
         }
         s.elapsed += s.unscaled ? unscaled : dt;
-        if (StepRunningMoveOrScale(s, generations)) {
+        Vec3 value;
+        if (RunningMoveOrScale(s, generations, value)) {
+            auto& t = *static_cast<Transform*>(s.target);
+            if (s.kind == TweenKind::LocalMove)
+                t.SetLocalPosition(value);
+            else
+                t.SetLocalScale(value);
             ++k;
             continue;
         }
@@ -497,6 +511,7 @@ void TweenSystem::CancelTween(uint32_t index, bool complete) {
     if (tweens_[index].owner >= 0) {
         // Its sequence skips it from now on and frees it with itself.
         tweens_[index].cancelled = true;
+        tweens_[index].plain = false;
         tweenCallbacks_[index] = nullptr;
     } else {
         ReleaseTween(index);

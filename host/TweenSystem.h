@@ -59,6 +59,7 @@ struct TweenSlot {
     TweenKind kind = TweenKind::Delay;
     uint8_t axis = 0;
     bool live = false, started = false, unscaled = false, snapping = false, cancelled = false;
+    bool plain = false;  // a started local move or scale, live and not cancelled: the step's common case
 };
 
 // What only some kinds need, kept apart from the hot slots.
@@ -129,7 +130,7 @@ private:
     const detail::SequenceSlot* Find(const Sequence& s) const;
 
     Outcome SeekTween(uint32_t index, double time, const uint32_t* generations);
-    bool StepRunningMoveOrScale(detail::TweenSlot& s, const uint32_t* generations);
+    bool RunningMoveOrScale(detail::TweenSlot& s, const uint32_t* generations, Vec3& value) const;
     Outcome SeekSequence(uint32_t index, double time);
     void Capture(detail::TweenSlot& s, uint32_t index);
     void Apply(detail::TweenSlot& s, uint32_t index, float eased, bool end);

@@ -10,12 +10,15 @@
 
 namespace host {
 
+// The frame's working copies keep the room of the lists they copy, so a refresh never allocates.
 void UISystem::Add(Canvas& c) {
     if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end()) canvases_.push_back(&c);
+    sorted_.reserve(canvases_.capacity());
 }
 void UISystem::Remove(Canvas& c) { std::erase(canvases_, &c); }
 void UISystem::Add(Graphic& g) {
     if (std::find(graphics_.begin(), graphics_.end(), &g) == graphics_.end()) graphics_.push_back(&g);
+    rebuilding_.reserve(graphics_.capacity());
 }
 void UISystem::Remove(Graphic& g) { std::erase(graphics_, &g); }
 

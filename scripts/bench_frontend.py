@@ -15,9 +15,14 @@ one "key value" line each:
   main_cpu_ms_per_frame  the main thread's CPU time (game and rendering together) over the frames
 From the binary's own counters (--stats, thread CPU time), over the same frames:
   first_present_ms       median of the five launches: from main() to the first presented frame
+  first_present_cold_ms  the same, median of three launches each with the driver's shader cache
+                         empty (a fresh cache folder), and first_present_warm_ms the launch right
+                         after each (the cache filled by it)
   game_cpu_ms_per_frame  the main thread's CPU in the game (input, the host's update, sound)
   render_cpu_ms_per_frame  and in drawing (the scene and 2-D passes, the present)
-  draw_calls_per_frame   the mean over the frames, and draw_calls_max the most in one frame"""
+  draw_calls_per_frame   the mean over the frames, and draw_calls_max the most in one frame
+  vertices_per_frame     the scene's vertices handed to the driver per frame (each instance's mesh
+                         counted whole), and triangles_per_frame its triangles"""
 import os
 import statistics
 import subprocess
@@ -50,15 +55,26 @@ def counters(path):
         return dict(line.split(None, 1) for line in fh if line.strip())
 
 
-launches, presents = [], []
+launches, presents, cold, warm = [], [], [], []
 with tempfile.TemporaryDirectory() as tmp:
     stats = os.path.join(tmp, "stats.txt")
-    for _ in range(5):
+
+    def launch(run_env):
         t0 = time.perf_counter()
-        subprocess.run(base + ["--frames", "1", "--stats", stats], env=env, check=True, stdout=subprocess.DEVNULL,
+        subprocess.run(base + ["--frames", "1", "--stats", stats], env=run_env, check=True, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL)
-        launches.append((time.perf_counter() - t0) * 1000)
-        presents.append(float(counters(stats)["first_present_ms"]))
+        return (time.perf_counter() - t0) * 1000, float(counters(stats)["first_present_ms"])
+
+    for _ in range(5):
+        wall, present = launch(env)
+        launches.append(wall)
+        presents.append(present)
+    # Cold: the driver's shader cache empty (a folder of its own), as on a first launch; warm: the
+    # launch after it, with what the first one cached.
+    for i in range(3):
+        cache_env = dict(env, MESA_SHADER_CACHE_DIR=os.path.join(tmp, f"shader-cache-{i}"))
+        cold.append(launch(cache_env)[1])
+        warm.append(launch(cache_env)[1])
 
 frames = 3000
 with tempfile.TemporaryDirectory() as tmp:
@@ -97,6 +113,10 @@ with open(out, "w") as fh:
     fh.write(f"rss_peak_mib {peak or 0:.1f}\n")
     fh.write(f"main_cpu_ms_per_frame {(cpu or 0) * 1000 / frames:.3f}\n")
     fh.write(f"first_present_ms {statistics.median(presents):.1f}\n")
-    for key in ("game_cpu_ms_per_frame", "render_cpu_ms_per_frame", "draw_calls_per_frame", "draw_calls_max"):
-        fh.write(f"{key} {own[key].strip()}\n")
+    fh.write(f"first_present_cold_ms {statistics.median(cold):.1f}\n")
+    fh.write(f"first_present_warm_ms {statistics.median(warm):.1f}\n")
+    for key in ("game_cpu_ms_per_frame", "render_cpu_ms_per_frame", "draw_calls_per_frame", "draw_calls_max",
+                "vertices_per_frame", "triangles_per_frame"):
+        if key in own:  # a binary from before the geometry counters has none
+            fh.write(f"{key} {own[key].strip()}\n")
 print(open(out).read(), end="")

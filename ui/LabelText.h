@@ -11,6 +11,16 @@
 
 namespace label_text {
 
+// The buffer a label's text is filled in each frame: it has its room from the start (a copy makes
+// its own), so texts up to that length are built during play without allocating.
+struct Buffer {
+    static constexpr size_t kRoom = 96;
+    std::string text;
+    Buffer() { text.reserve(kRoom); }
+    Buffer(const Buffer&) : Buffer() {}
+    Buffer& operator=(const Buffer&) { return *this; }
+};
+
 inline void Fill(std::string& text, std::string_view key, int32_t value) {
     char buffer[16];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;

@@ -58,11 +58,12 @@ void PlayControls::ResetPause() {
 void PlayControls::OnUpdate() {
     const GameController* game = Singleton<GameController>::Instance().Get();
     if (!game) return;
-    scratch_.assign(waveFormat);
-    Fill(scratch_, "{level}", game->level + 1);
-    Fill(scratch_, "{wave}", game->wave + 1);
-    label_text::Set(waveLabel, scratch_);
-    scratch_.assign(monstersFormat);
-    Fill(scratch_, "{left}", std::max(game->countMonster, 0));
-    label_text::Set(monstersLabel, scratch_);
+    std::string& text = scratch_.text;
+    text.assign(waveFormat);
+    Fill(text, "{level}", game->level + 1);
+    Fill(text, "{wave}", game->wave + 1);
+    label_text::Set(waveLabel, text);
+    text.assign(monstersFormat);
+    Fill(text, "{left}", std::max(game->countMonster, 0));
+    label_text::Set(monstersLabel, text);
 }

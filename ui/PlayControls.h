@@ -7,6 +7,7 @@
 #include "host/Behaviour.h"
 #include "host/SceneObject.h"
 #include "host/TextLabel.h"
+#include "ui/LabelText.h"
 
 class PlayControls : public host::Behaviour {
     HOST_COMPONENT(PlayControls)
@@ -56,5 +57,5 @@ private:
     bool paused_ = false;
     bool fast_ = false;
     bool muted_ = false;
-    std::string scratch_;  // the label text being filled in
+    label_text::Buffer scratch_;  // the label text being filled in
 };

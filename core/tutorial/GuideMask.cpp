@@ -52,7 +52,9 @@ void GuideMask::VisitReferences(host::ReferenceVisitor& visit) {
 
 void GuideMask::OnSceneEnable() {
     Graphic::OnSceneEnable();
-    Owner().GetHost().GetSystem<GuideMaskRefresh>().masks.emplace_back(this);
+    auto& refresh = Owner().GetHost().GetSystem<GuideMaskRefresh>();
+    refresh.masks.emplace_back(this);
+    refresh.scratch.reserve(refresh.masks.capacity());  // the frame's copy never allocates
 }
 
 void GuideMask::OnSceneDisable() {

@@ -32,7 +32,7 @@ class GuideMask final : public host::Graphic, public host::RaycastFilter {
 public:
     static inline host::Ref<GuideMask> Self;
 
-    GuideMask() = default;
+    GuideMask() { ReserveMesh(8, 24); }  // the cover: four bands of two triangles
     GuideMask(const GuideMask& other);
 
     void Init();

@@ -24,6 +24,7 @@ public:
     GateFeedback(const GateFeedback&) = default;
 
     void Struck(bool fell);
+    void OnStart() override { base_.reserve(renderers.size()); }  // the first blow allocates nothing
     void OnUpdate() override;
 
     void VisitReferences(host::ReferenceVisitor& v) override {

@@ -8,6 +8,7 @@
 #include "game/flow/CameraController.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/GameManager.h"
+#include "host/Host.h"
 #include "host/Log.h"
 #include "host/Random.h"
 
@@ -69,6 +70,10 @@ void GameController::TapToPlay() {
     if (auto* cams = CameraController::Instance().Get()) cams->ChangeCam(CamState::Ingame);
     if (auto* ui = UIMainManager::Instance().Get()) ui->InGamePanel->SetInfor();
     GameEvents::Raise("play_started");
+    // Room for every routine the wave can run at once (a monster's attack, hurt and death), so the
+    // scheduler does not grow in play.
+    auto& routines = Owner().GetHost().Routines();
+    routines.Reserve(routines.RunningCount() + 1 + 3 * monsters.size());
     espawnMonster = StartRoutine(ISpawnMonster());
 }
 

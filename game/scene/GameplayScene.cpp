@@ -26,9 +26,11 @@
 #include "host/PhysicsWorld.h"
 #include "host/PlaneCollider.h"
 #include "host/SpriteRenderer.h"
+#include "host/UISystem.h"
 
 #include "input/HandCursorBuilder.h"
 
+#include "game/combat/weapons/BattlefieldPointer.h"
 #include "game/combat/weapons/WeaponVisuals.h"
 #include "game/combat/weapons/WeaponsBuilder.h"
 #include "ui/CoinReward.h"
@@ -479,6 +481,10 @@ void BuildGameplayScene(host::Host& h, const GameDataSet& data, const SceneFiles
     BuildScreens(ctx);
     BuildWeapons(ctx);
     BuildCombatFeedback(ctx);
+    // The weapons' view of the pointer is made with the scene, after the UI's system as it would be at
+    // the first press, so that press in play allocates nothing.
+    h.GetSystem<host::UISystem>();
+    h.GetSystem<BattlefieldPointer>();
 
     // A won wave's end screen shows the coins of the win flying into a counter.
     if (EndGamePanel* end = h.FindObjectOfType<EndGamePanel>(true); end && end->winpanel)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "app/CameraBlend.h"
 #include "app/MeshFactory.h"
@@ -34,6 +36,30 @@ TEST(RenderMathTest, EveryShapeHasTheStatedExtentsAndClosedIndices) {
         for (int a = 0; a < 3; ++a) {
             EXPECT_NEAR(hi[a], c.half[a], 1e-4f) << static_cast<int>(c.kind) << " axis " << a;
             EXPECT_NEAR(lo[a], -c.half[a], 1e-4f) << static_cast<int>(c.kind) << " axis " << a;
+        }
+    }
+}
+
+// The renderer draws a mirrored piece from the same mesh turned round, and a small round piece from
+// a coarser mesh: every shape at every count (odd ones too) must be its own mirror image across x = 0,
+// vertex for vertex, and a coarser count must give a smaller mesh of the same extents.
+TEST(RenderMathTest, EveryMeshIsItsOwnMirrorImageAtEveryLevelOfDetail) {
+    RenderData d;
+    for (int kind = 0; kind < static_cast<int>(MeshKind::Count); ++kind) {
+        size_t previous = SIZE_MAX;
+        for (int32_t segments : {24, 16, 12, 9, 8, 6}) {
+            const MeshData m = BuildMesh(static_cast<MeshKind>(kind), d, segments);
+            for (const auto& v : m.vertices) {
+                const host::Vec3 mirror(-v.position.x, v.position.y, v.position.z);
+                const bool found = std::any_of(m.vertices.begin(), m.vertices.end(), [&](const MeshVertex& w) {
+                    return glm::length(w.position - mirror) < 1e-5f;
+                });
+                ASSERT_TRUE(found) << "shape " << kind << " at " << segments << " segments";
+            }
+            if (Round(static_cast<MeshKind>(kind))) {
+                EXPECT_LE(m.vertices.size(), previous) << "shape " << kind << " at " << segments;
+                previous = m.vertices.size();
+            }
         }
     }
 }

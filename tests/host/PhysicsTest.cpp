@@ -401,6 +401,40 @@ TEST_F(PhysicsTest, RaycastFindsWhatCastingAtEveryColliderFinds) {
     castAll("after a resize and a step");
 }
 
+// A crowd walking by velocity from cell to cell of the ray grid, bunching up as the fast catch the
+// slow (so cells overfill), with a few leaving the field: at every step the casts must match.
+TEST_F(PhysicsTest, RaycastKeepsUpWithACrowdWalkingThroughTheGrid) {
+    Random::InitState(5);
+    std::vector<Collider*> all;
+    for (int i = 0; i < 300; ++i) {
+        auto& body = host.CreateObject("walker" + std::to_string(i));
+        body.GetTransform().SetPosition({Random::Range(0.0f, 40.0f), 0, 2.0f * static_cast<float>(i % 10)});
+        // The first lanes converge on one spot; the last walk off past the others' ends.
+        const float speed = i % 10 < 3 ? -Random::Range(5.0f, 40.0f) : i % 10 == 9 ? -120.0f : -Random::Range(1.0f, 4.0f);
+        body.Add<RigidBody>().velocity = {speed, 0, 0};
+        auto& hit = host.CreateObject("hitbox", &body.GetTransform());
+        hit.SetLayer(1 + i % 2);
+        hit.GetTransform().SetLocalPosition({0, 1, 0});
+        auto& box = hit.Add<BoxCollider>();
+        box.size = Vec3(0.8f, 2.0f, 0.8f);
+        all.push_back(&box);
+    }
+    all.push_back(Box("post", {-5, 1, 9}, 1).Get<BoxCollider>());
+    for (int step = 0; step < 40; ++step) {
+        Step();
+        for (int r = 0; r < 20; ++r) {
+            const float z = static_cast<float>(r % 10) * 2.0f + (r < 10 ? 0.0f : 0.3f);
+            const Ray ray{{60, 1.5f, z}, r % 3 == 0 ? Vec3(-1, 0, 0) : Vec3(-1, -0.02f, 0.01f)};
+            const uint32_t mask = r % 2 ? 0x2u : 0x6u;
+            std::array<RaycastHit, 3> hits;
+            const int n = Physics::Raycast(ray, 200, mask, hits);
+            const auto expected = BruteHits(all, ray, 200, mask);
+            ASSERT_EQ(n, static_cast<int>(std::min<size_t>(3, expected.size()))) << "step " << step << " ray " << r;
+            for (int i = 0; i < n; ++i) EXPECT_EQ(hits[i].collider, expected[i].collider) << "step " << step << " ray " << r;
+        }
+    }
+}
+
 namespace {
 // Counts the calls of the frame points a system hears.
 class TallySystem : public System {

@@ -269,3 +269,51 @@ TEST(RoutineTest, EndedFramesAreKeptBySizeAndHandedToTheNextRoutineOfThatSize) {
     RoutineFrames::Free(RoutineFrames::Allocate(kLarge), kLarge);
     EXPECT_EQ(RoutineFrames::Kept(kLarge), 0u);
 }
+
+namespace {
+class Logger : public Behaviour {
+    HOST_COMPONENT(Logger)
+public:
+    std::vector<int>* log = nullptr;
+    Routine EveryFrame(int id) {
+        for (;;) {
+            co_await NextFrame{};
+            log->push_back(id);
+        }
+    }
+    Routine After(int id, float seconds) {
+        co_await WaitForSeconds{seconds};
+        log->push_back(id);
+    }
+};
+}  // namespace
+
+// More waits are taken between two passes than there is room for, most of them by routines stopped
+// since: the list (or timer heap) closes up the stopped ones' places rather than growing, and the
+// rest still go on once each, in the order they began waiting. Run with and without more room
+// reserved than the waits need.
+TEST(RoutineTest, WaitsBeyondTheRoomOfStoppedRoutinesKeepTheirOrderWithoutGrowing) {
+    for (const bool timed : {false, true}) {
+        SCOPED_TRACE(timed ? "timer heap" : "frame list");
+        Host host;
+        std::vector<int> log;
+        auto& l = host.CreateObject("l").Add<Logger>();
+        l.log = &log;
+        const size_t room = host.Routines().Capacity();
+        const int n = static_cast<int>(room) - 4;
+        auto start = [&](int id) { return l.StartRoutine(timed ? l.After(id, 0.05f) : l.EveryFrame(id)); };
+        for (int round = 0; round < 3; ++round) {
+            std::vector<RoutineHandle> stopped;
+            for (int i = 0; i < n; ++i) stopped.push_back(start(-1));
+            for (RoutineHandle h : stopped) l.StopRoutine(h);
+        }
+        std::vector<int> expected;
+        for (int i = 0; i < n; ++i) {
+            start(i);
+            expected.push_back(i);
+        }
+        EXPECT_EQ(host.Routines().Capacity(), room);
+        for (int frame = 0; frame < 10 && log.empty(); ++frame) host.RunFrame(0.02f);
+        EXPECT_EQ(log, expected);
+    }
+}
