@@ -96,6 +96,10 @@ void PhysicsWorld::Reserve(size_t n) {
     rayShapes_.reserve(n);
     rayShapeReady_.reserve(n);
     rayStamp_.reserve(n);
+    // The ray grid keeps its cell count near the collider count and a collider spans a few cells, so
+    // a crowd on one layer finds its grid's room here too (more layers may grow it once, at a build).
+    rayRuns_.reserve(4 * n + 256);
+    rayItems_.reserve(8 * n + 512);
 }
 
 void PhysicsWorld::LayerChanged(Collider& c) {
