@@ -14,12 +14,19 @@ Transform::Transform(const Transform& other)
       localScale_(other.localScale_) {}
 
 uint64_t Transform::NewestChange() const {
+    Settle();
+    if (checkedAt_ == poseEpoch_) return chainNewest_;
+    const uint64_t before = poseEpoch_;
     uint64_t newest = 0;
     for (const Transform* t = this; t; t = t->parent_) {
         t->Settle();
         t->read_ = true;
         newest = std::max(newest, t->changed_);
     }
+    chainNewest_ = newest;
+    // A walk that wrote deferred poses on its way may have passed a transform before its writer
+    // changed it: only a walk that changed nothing is trusted.
+    checkedAt_ = poseEpoch_ == before ? before : kNever;
     return newest;
 }
 
@@ -54,6 +61,11 @@ const Mat4& Transform::LocalToWorld() const {
 const Mat4& Transform::World(uint64_t& newest) const {
     Settle();
     read_ = true;
+    if (checkedAt_ == poseEpoch_ && builtFrom_ == chainNewest_) {
+        newest = chainNewest_;
+        return world_;
+    }
+    const uint64_t before = poseEpoch_;
     const Mat4* parentWorld = nullptr;
     newest = changed_;
     if (parent_) {
@@ -71,6 +83,8 @@ const Mat4& Transform::World(uint64_t& newest) const {
         world_ = parentWorld ? *parentWorld * local : local;
         builtFrom_ = newest;
     }
+    chainNewest_ = newest;
+    checkedAt_ = poseEpoch_ == before ? before : kNever;
     return world_;
 }
 

@@ -134,7 +134,9 @@ private:
             ++poseEpoch_;
         }
         changed_ = poseEpoch_;
+        checkedAt_ = kNever;
     }
+    static constexpr uint64_t kNever = UINT64_MAX;
     // The newest stamp of this transform and its ancestors (their deferred poses written first).
     uint64_t NewestChange() const;
     // The world matrix, and in newest the stamp it was built from.
@@ -146,6 +148,10 @@ private:
     uint32_t deferredGeneration_ = 0;
     uint64_t changed_ = 0;                     // stamp of the last change of the local pose or parent
     mutable uint64_t builtFrom_ = UINT64_MAX;  // the newest stamp world_ includes; none yet
+    // The chain was last walked at this epoch and its newest stamp was chainNewest_: while the epoch
+    // stands nothing read has changed, so neither has any transform of the chain (the walk read them).
+    mutable uint64_t checkedAt_ = UINT64_MAX;
+    mutable uint64_t chainNewest_ = 0;
     mutable bool read_ = false;                // its world pose was worked out since it last changed
     Transform* parent_ = nullptr;
     Vec3 localPosition_{0.0f};
