@@ -1,6 +1,7 @@
 #include "host/Animator.h"
 
-#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 
@@ -11,6 +12,13 @@
 namespace host {
 
 namespace {
+// The value's bits: writing the same value again (a NaN included) is no change; 0 and -0 differ.
+// memcpy rather than std::bit_cast, which the web build's C++ library lacks.
+uint32_t Bits(float v) {
+    uint32_t u;
+    std::memcpy(&u, &v, sizeof u);
+    return u;
+}
 std::unordered_map<int32_t, std::string>& Names() {
     static std::unordered_map<int32_t, std::string> names;
     return names;
@@ -74,7 +82,7 @@ bool Animator::GetBool(int32_t hash) const { return GetFloat(hash) != 0.0f; }
 
 void Animator::SetFloat(int32_t hash, float value) {
     if (Parameter* p = Find(hash)) {
-        if (std::bit_cast<uint32_t>(p->value) == std::bit_cast<uint32_t>(value)) return;
+        if (Bits(p->value) == Bits(value)) return;
         p->value = value;
     } else {
         params_.push_back({hash, value});
