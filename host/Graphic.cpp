@@ -29,6 +29,11 @@ bool Graphic::Raycast(const Vec2& screenPoint, const Camera* eventCamera) const 
     return true;
 }
 
+void Graphic::MarkDirty() {
+    dirty_ = true;
+    if (system_ && !queued_) system_->Rebuild(*this);
+}
+
 void Graphic::RebuildIfDirty() {
     const UIRect* r = Rect();
     const Vec2 size = r ? r->Size() : Vec2(0.0f);
