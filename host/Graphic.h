@@ -48,6 +48,8 @@ protected:
     // Fills the mesh; the default is one quad over the rectangle in the graphic's colour.
     virtual void OnPopulateMesh(MeshBuilder& toFill);
 
+    // A graphic that overrides these calls them: they enter it in the UI system, which rebuilds and
+    // hit-tests only the graphics it holds.
     void OnSceneEnable() override;
     void OnSceneDisable() override;
 
@@ -60,6 +62,7 @@ private:
     uint64_t rebuilds_ = 0;
     // Kept by the UI system while the graphic is live: when it joined (the order graphics are
     // rebuilt in) and whether it waits to be looked at in the next pass.
+    mutable UIRect* rect_ = nullptr;
     UISystem* system_ = nullptr;
     uint64_t joined_ = 0;
     bool queued_ = false;

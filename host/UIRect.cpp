@@ -56,7 +56,17 @@ void UIRect::Changed() {
 
 UIRect* UIRect::ParentRect() const {
     const Transform* p = GetTransform().Parent();
-    return p ? p->Owner().Get<UIRect>() : nullptr;
+    if (!p) return nullptr;
+    // An object's first rectangle stays its first while it lives (components are only ever added).
+    if (p == parentSeen_ && detail::Registry::Generation(parentSlot_) == parentGeneration_) return parentRect_;
+    UIRect* r = p->Owner().Get<UIRect>();
+    if (r) {
+        parentSeen_ = p;
+        parentSlot_ = p->Slot();
+        parentGeneration_ = p->Generation();
+        parentRect_ = r;
+    }
+    return r;
 }
 
 Rect UIRect::ParentLocalRect() const {

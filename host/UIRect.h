@@ -125,6 +125,11 @@ private:
     // position less this, until a layout pass catches up with a parent that changed size.
     mutable Vec2 reference_{0.0f};
     mutable bool hasWritten_ = false;
+    // The parent's rectangle as last found, with the parent it was found on (and that parent's
+    // identity, so a parent freed and another made in its place is not taken for it).
+    mutable const Transform* parentSeen_ = nullptr;
+    mutable UIRect* parentRect_ = nullptr;
+    mutable uint32_t parentSlot_ = 0, parentGeneration_ = 0;
 
     // Kept by the UI system of the rectangle's host: its place in that system's list, and whether it
     // waits for the next pass. Until taken in, the rectangle waits in the list of new ones instead.

@@ -40,6 +40,8 @@ void UISystem::Add(Graphic& g) {
     graphics_.push_back(&g);
     rebuild_.reserve(graphics_.capacity());
     rebuilding_.reserve(graphics_.capacity());
+    held_.reserve(graphics_.capacity());
+    heldStale_ = true;
     g.system_ = this;
     g.joined_ = ++joined_;
     Rebuild(g);
@@ -47,6 +49,7 @@ void UISystem::Add(Graphic& g) {
 void UISystem::Remove(Graphic& g) {
     if (g.system_ != this) return;
     std::erase(graphics_, &g);
+    heldStale_ = true;
     if (g.queued_) std::erase(rebuild_, &g);
     g.system_ = nullptr;
     g.queued_ = false;
@@ -85,20 +88,33 @@ const std::vector<Canvas*>& UISystem::SortedCanvases() const {
     return out;
 }
 
-namespace {
-// Depth first in hierarchy order, which is drawing order: what comes later is on top.
-void Collect(const Transform& t, const Vec2& p, std::vector<Graphic*>& out) {
+// Depth first in hierarchy order, which is drawing order: what comes later is on top. An object's
+// graphics are its live ones, in the order of its components.
+void UISystem::Collect(const Transform& t, const Vec2& p, std::vector<Graphic*>& out) const {
     const SceneObject& o = t.Owner();
     if (!o.ActiveInHierarchy()) return;
-    for (const auto& c : o.Components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (g && g->raycastTarget && g->ActiveAndEnabled() && g->Raycast(p, nullptr)) out.push_back(g);
+    auto held = std::lower_bound(held_.begin(), held_.end(), &o, [](const Held& h, const SceneObject* x) { return h.owner < x; });
+    for (; held != held_.end() && held->owner == &o; ++held) {
+        Graphic* g = held->graphic;
+        if (g->raycastTarget && g->ActiveAndEnabled() && g->Raycast(p, nullptr)) out.push_back(g);
     }
     for (const Transform* child : t.Children()) Collect(*child, p, out);
 }
-}  // namespace
 
 void UISystem::RaycastAll(const Vec2& screenPoint, std::vector<Graphic*>& out) const {
+    if (heldStale_) {
+        held_.clear();
+        for (Graphic* g : graphics_) {
+            const auto& components = g->Owner().Components();
+            size_t index = 0;
+            while (index < components.size() && components[index].get() != g) ++index;
+            held_.push_back({&g->Owner(), index, g});
+        }
+        std::sort(held_.begin(), held_.end(), [](const Held& a, const Held& b) {
+            return a.owner != b.owner ? a.owner < b.owner : a.index < b.index;
+        });
+        heldStale_ = false;
+    }
     out.clear();
     for (Canvas* c : SortedCanvases()) Collect(c->GetTransform(), screenPoint, out);
     std::reverse(out.begin(), out.end());

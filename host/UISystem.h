@@ -34,6 +34,7 @@ namespace host {
 class Button;
 class Canvas;
 class Graphic;
+class SceneObject;
 class Transform;
 class UIRect;
 
@@ -78,6 +79,7 @@ private:
         const Transform* parent;  // as of the last pass
     };
     const std::vector<Canvas*>& SortedCanvases() const;
+    void Collect(const Transform& t, const Vec2& p, std::vector<Graphic*>& out) const;
     bool IsLive(const Canvas& c) const;
     // Takes in this host's new rectangles and marks those that have another parent.
     void ClaimAndCheckParents();
@@ -95,6 +97,15 @@ private:
     // Reused every frame so the pointer pass allocates nothing once warmed up.
     mutable std::vector<Canvas*> sorted_;
     mutable std::vector<Graphic*> hits_;
+    // The live graphics by object, and by place among the object's components: the pointer pass
+    // finds an object's graphics here rather than by looking through its components.
+    struct Held {
+        const SceneObject* owner;
+        size_t index;
+        Graphic* graphic;
+    };
+    mutable std::vector<Held> held_;
+    mutable bool heldStale_ = false;
     std::vector<UIRect*> laying_;
     std::vector<UIRect*> unsettled_;
     std::vector<Graphic*> rebuilding_;
