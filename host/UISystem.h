@@ -19,7 +19,9 @@
 //   when it hangs from a live canvas; the live graphics among them are looked at;
 // - a graphic marked dirty or shown is looked at;
 // - a graphic looked at is rebuilt when it is dirty or its rectangle's size changed.
-// Rectangles sizes that are not numbers are looked at every pass, as they never compare equal.
+// A rectangle or graphic whose size is not a number is looked at every pass, as it never compares
+// equal; a rectangle changed by a graphic's own rebuild code is seen by the next pass.
+// A canvas placed under another object turns the pass back into laying out every canvas whole.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
