@@ -15,6 +15,7 @@ public:
     BoxCollider() = default;
     BoxCollider(const BoxCollider&) = default;
     Shape WorldShape() const override;
+    Volume LocalVolume() const override { return {center, size, 0.0f}; }
     Bounds WorldBounds() const override;
 };
 

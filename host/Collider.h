@@ -41,6 +41,14 @@ public:
     virtual Shape WorldShape() const = 0;
     // The world bounds of WorldShape(), computed without building the shape where a collider can.
     virtual Bounds WorldBounds() const { return WorldShape().ComputeBounds(); }
+    // The collider's own fields its world volume is made of, besides its transform's pose: the physics
+    // keeps a still collider's bounds while neither these nor the pose have changed.
+    struct Volume {
+        Vec3 center{0.0f};
+        Vec3 dims{0.0f};
+        float extra = 0;
+    };
+    virtual Volume LocalVolume() const = 0;
     // The nearest rigid body on this object or above it, or null.
     RigidBody* AttachedRigidBody() const;
     int32_t Layer() const;

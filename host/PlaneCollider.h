@@ -17,6 +17,7 @@ public:
     PlaneCollider() = default;
     PlaneCollider(const PlaneCollider&) = default;
     Shape WorldShape() const override;
+    Volume LocalVolume() const override { return {center, Vec3(size.x, size.y, 0.0f), 0.0f}; }
     Bounds WorldBounds() const override;
 };
 
