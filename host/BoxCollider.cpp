@@ -16,4 +16,8 @@ Bounds BoxCollider::WorldBounds() const {
     return LocalBoxBounds(center, glm::abs(size) * 0.5f);
 }
 
+Bounds BoxCollider::WorldBoundsOn(const Transform& own) const {
+    return BoxBounds(own.LocalToWorld(), center, glm::abs(size) * 0.5f);
+}
+
 }  // namespace host

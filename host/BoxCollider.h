@@ -17,6 +17,7 @@ public:
     Shape WorldShape() const override;
     Volume LocalVolume() const override { return {center, size, 0.0f}; }
     Bounds WorldBounds() const override;
+    Bounds WorldBoundsOn(const Transform& own) const override;
 };
 
 }  // namespace host

@@ -203,27 +203,41 @@ const Shape& PhysicsWorld::ShapeOf(uint32_t i) {
 
 void PhysicsWorld::TrackColliders(uint32_t* perLayer, uint32_t* movedPerLayer, uint32_t& triggerLayers, bool all) {
     const size_t n = colliders_.size();
-    flags_.resize(n);
+    flags_.resize(n);  // kept from the previous pass: whether each slot moved then
     for (size_t slot = 0; slot < n; ++slot) {
         Collider* c = colliders_[slot];
         Tracked& t = tracked_[slot];
         Cached& cache = cached_[slot];
         // A still collider is known by its pose version and its own fields: its world matrix, which
-        // may sit on a line nothing else has read this frame, is left alone.
+        // may sit on a line nothing else has read this frame, is left alone. One that moved at the
+        // previous pass most likely moves again, so its bounds are read first, saving a second walk
+        // up its chain; when it turns out to be still they come out as they were.
+        const bool wasMoving = (flags_[slot] & kMoved) != 0;
+        Bounds b;
+        if (wasMoving) b = c->WorldBoundsOn(*cache.transform);
+        // Read after the bounds: reading them cleans the pose, and any later move bumps the version.
+        uint32_t version = cache.transform->PoseVersion();
         const Collider::Volume volume = c->LocalVolume();
         const bool trigger = c->isTrigger;
         const int32_t layer = layers_[slot];
-        uint32_t version = cache.transform->PoseVersion();
         const bool moved = all || t.fresh || version != t.version || trigger != t.trigger || layer != t.layer ||
                            std::memcmp(&volume, &t.volume, sizeof volume) != 0;
         if (moved) {
-            const Bounds b = c->WorldBounds();
-            // Read after the bounds: reading them cleans the pose, and any later move bumps the version.
-            version = cache.transform->PoseVersion();
+            if (!wasMoving) {
+                b = c->WorldBoundsOn(*cache.transform);
+                version = cache.transform->PoseVersion();
+            }
             bounds_[slot] = b;
-            t = Tracked{volume, version, c->serial_, layer, trigger, false, Finite(b) && ValidLayer(layer)};
+            // Field by field: a whole-struct copy from the stack stalls on the narrow stores before it.
+            t.volume = volume;
+            t.version = version;
+            t.serial = c->serial_;
+            t.layer = layer;
+            t.trigger = trigger;
+            t.fresh = false;
+            t.live = Finite(b) && ValidLayer(layer);
         }
-        const Bounds& b = bounds_[slot];
+        if (!moved) b = bounds_[slot];
         cache.version = version;
         if (!cache.valid || b.min != cache.bounds.min || b.max != cache.bounds.max) {
             cache.bounds = b;
@@ -524,7 +538,7 @@ void PhysicsWorld::NoteBoundsChanged(size_t slot) const {
 bool PhysicsWorld::ReadBounds(size_t slot) const {
     Cached& cache = cached_[slot];
     if (cache.valid && cache.version == cache.transform->PoseVersion()) return false;
-    const Bounds b = colliders_[slot]->WorldBounds();
+    const Bounds b = colliders_[slot]->WorldBoundsOn(*cache.transform);
     cache.version = cache.transform->PoseVersion();
     const bool changed = !cache.valid || b.min != cache.bounds.min || b.max != cache.bounds.max;
     cache.bounds = b;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+
 #include "host/Collider.h"
 
 namespace host {
@@ -19,6 +21,10 @@ public:
     Shape WorldShape() const override;
     Volume LocalVolume() const override { return {center, Vec3(size.x, size.y, 0.0f), 0.0f}; }
     Bounds WorldBounds() const override;
+    Bounds WorldBoundsOn(const Transform& own) const override;
+
+private:
+    Vec3 Half() const { return Vec3(std::abs(size.x) * 0.5f, 0.0f, std::abs(size.y) * 0.5f); }
 };
 
 }  // namespace host
