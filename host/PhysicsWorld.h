@@ -9,8 +9,15 @@
 // nothing beyond its bounds. The grid: every such collider's world bounds go into uniform cells (cell
 // size from the colliders' mean size unless set), bucketed by a counting sort over a hashed cell
 // index; each pair is examined once, in the lowest cell the two share. Colliders too large for the
-// grid (a ground or a hit plane under the whole field) are checked against everyone directly. A
-// contact pass therefore costs about the number of colliders plus the number of close pairs, and
+// grid (a ground or a hit plane under the whole field) are checked against everyone directly.
+//
+// What stayed still is not looked at again. A collider whose pose version, own fields (centre, size,
+// radius...), trigger flag and layer are as the previous pass saw them keeps its bounds without its
+// world matrix being read, and an overlap of two such colliders stands without a test: only pairs
+// with a side that moved are looked for (a still gate is tested against the monsters that walked, not
+// against those standing at it). A new layer matrix or broad-phase setting has every pair looked at
+// again. Contacts begin in the order of the pair's serials whichever way they were found. A contact
+// pass therefore costs about the number of colliders plus the number of close pairs that moved, and
 // allocates nothing once its buffers have grown; they take room for as many colliders as have been
 // alive at once when colliders come alive (a level's pools fill while it is prepared).
 //
@@ -21,9 +28,9 @@
 // the contact pass found new bounds, a collider that now covers other cells leaves its old runs and
 // joins the new ones; the grid is built again only when colliders come or go or change layer, a run
 // has no room left, a collider leaves the grid's box or grows too large for its cells. A shape setter
-// makes every collider's bounds be read again. The contact pass refreshes every collider's bounds,
-// so a size or centre written straight into the field is seen by ray casts from the next physics
-// step on, or at once after SyncColliders().
+// makes every collider's bounds be read again. The contact pass checks every collider's fields, so a
+// size or centre written straight into the field is seen by ray casts from the next physics step on,
+// or at once after SyncColliders().
 //
 #include <cstddef>
 #include <cstdint>
