@@ -16,8 +16,4 @@ Bounds BoxCollider::WorldBounds() const {
     return LocalBoxBounds(center, glm::abs(size) * 0.5f);
 }
 
-Bounds BoxCollider::WorldBoundsOn(const Transform& own) const {
-    return BoxBounds(own.LocalToWorld(), center, glm::abs(size) * 0.5f);
-}
-
 }  // namespace host

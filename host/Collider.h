@@ -75,8 +75,9 @@ protected:
     void WorldFrame(Vec3& origin, Vec3 axes[3], Vec3& scale) const;
     // Bounds of a box of the given local centre and half size in the object's frame.
     Bounds LocalBoxBounds(const Vec3& localCenter, const Vec3& half) const;
-    // ... given the object's world matrix.
-    static Bounds BoxBounds(const Mat4& m, const Vec3& localCenter, const Vec3& half) {
+    // ... given the object's world matrix. Always in line: returned through memory the bounds stall
+    // the contact pass, which reads them back at once.
+    [[gnu::always_inline]] static Bounds BoxBounds(const Mat4& m, const Vec3& localCenter, const Vec3& half) {
         // The extents of a transformed box are the absolute matrix times its half size; no square roots.
         // The centre as the matrix product would give it, term for term, without the call.
         const Vec4 c4 = (m[0] * localCenter.x + m[1] * localCenter.y) + (m[2] * localCenter.z + m[3]);

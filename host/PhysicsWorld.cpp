@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "host/Behaviour.h"
+#include "host/BoxCollider.h"
 #include "host/Collider.h"
 #include "host/Host.h"
 #include "host/Log.h"
@@ -73,7 +74,7 @@ void PhysicsWorld::Add(Collider& c) {
     colliders_.push_back(&c);
     layers_.push_back(c.Layer());
     cached_.push_back(Cached{{}, &c.GetTransform(), 0, false});
-    tracked_.push_back(Tracked{{}, 0, 0, 0, false, true, false});
+    tracked_.push_back(Tracked{{}, 0, 0, 0, false, true, false, dynamic_cast<BoxCollider*>(&c) != nullptr});
     bounds_.push_back({});
     ++setVersion_;
     if (colliders_.capacity() != had) Reserve(colliders_.capacity());
@@ -213,25 +214,29 @@ void PhysicsWorld::TrackColliders(uint32_t* perLayer, uint32_t* movedPerLayer, u
         // previous pass most likely moves again, so its bounds are read first, saving a second walk
         // up its chain; when it turns out to be still they come out as they were.
         const bool wasMoving = (flags_[slot] & kMoved) != 0;
+        const Transform& own = *cache.transform;
+        // Boxes, nearly every collider, are read through their own class: no calls, and no bounds
+        // going through memory on the way back.
+        const BoxCollider* box = t.box ? static_cast<const BoxCollider*>(c) : nullptr;
         Bounds b;
-        if (wasMoving) b = c->WorldBoundsOn(*cache.transform);
+        if (wasMoving) b = box ? box->WorldBoundsOn(own) : c->WorldBoundsOn(own);
         // Read after the bounds: reading them cleans the pose, and any later move bumps the version.
-        uint32_t version = cache.transform->PoseVersion();
-        const Collider::Volume volume = c->LocalVolume();
+        uint32_t version = own.PoseVersion();
+        const Collider::Volume volume = box ? box->LocalVolume() : c->LocalVolume();
         const bool trigger = c->isTrigger;
         const int32_t layer = layers_[slot];
         const bool moved = all || t.fresh || version != t.version || trigger != t.trigger || layer != t.layer ||
                            std::memcmp(&volume, &t.volume, sizeof volume) != 0;
         if (moved) {
             if (!wasMoving) {
-                b = c->WorldBoundsOn(*cache.transform);
-                version = cache.transform->PoseVersion();
+                b = box ? box->WorldBoundsOn(own) : c->WorldBoundsOn(own);
+                version = own.PoseVersion();
             }
             bounds_[slot] = b;
             // Field by field: a whole-struct copy from the stack stalls on the narrow stores before it.
             t.volume = volume;
             t.version = version;
-            t.serial = c->serial_;
+            if (t.fresh) t.serial = c->serial_;  // set when it came alive
             t.layer = layer;
             t.trigger = trigger;
             t.fresh = false;

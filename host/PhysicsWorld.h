@@ -111,6 +111,7 @@ private:
         bool trigger;
         bool fresh;  // new in its slot (added, or moved there by a removal): nothing is known of it
         bool live;   // finite bounds on a valid layer: it takes part in the pass
+        bool box;    // a BoxCollider, read without virtual calls
     };
     enum : uint8_t { kMoved = 1, kTrigger = 2 };
     // One cell a collider covers, carrying what the pair loop rejects on so it stays in the items.
