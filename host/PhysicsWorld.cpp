@@ -205,7 +205,18 @@ const Shape& PhysicsWorld::ShapeOf(uint32_t i) {
 void PhysicsWorld::TrackColliders(uint32_t* perLayer, uint32_t* movedPerLayer, uint32_t& triggerLayers, bool all) {
     const size_t n = colliders_.size();
     flags_.resize(n);  // kept from the previous pass: whether each slot moved then
+    constexpr size_t kAhead = 8;
     for (size_t slot = 0; slot < n; ++slot) {
+        if (slot + kAhead < n) {
+            // Colliders and transforms lie wherever their objects were made: ask for the lines a few
+            // colliders ahead while this one is read.
+            const char* next = reinterpret_cast<const char*>(colliders_[slot + kAhead]);
+            const char* nextPose = reinterpret_cast<const char*>(cached_[slot + kAhead].transform);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+            __builtin_prefetch(nextPose);
+            __builtin_prefetch(nextPose + 64);
+        }
         Collider* c = colliders_[slot];
         Tracked& t = tracked_[slot];
         Cached& cache = cached_[slot];
