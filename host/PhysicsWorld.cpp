@@ -168,7 +168,12 @@ void PhysicsWorld::PhysicsStep(float dt) {
 }
 
 void PhysicsWorld::MoveBodies(float dt) {
-    for (RigidBody* b : bodies_) {
+    constexpr size_t kAhead = 8;
+    const size_t n = bodies_.size();
+    for (size_t i = 0; i < n; ++i) {
+        // Bodies lie wherever their objects were made: ask for one a few ahead while this one is read.
+        if (i + kAhead < n) __builtin_prefetch(&bodies_[i + kAhead]->velocity);
+        RigidBody* b = bodies_[i];
         if (b->isKinematic) continue;
         const Vec3 v = b->velocity;
         if (v.x == 0 && v.y == 0 && v.z == 0) continue;
@@ -205,18 +210,8 @@ const Shape& PhysicsWorld::ShapeOf(uint32_t i) {
 void PhysicsWorld::TrackColliders(uint32_t* perLayer, uint32_t* movedPerLayer, uint32_t& triggerLayers, bool all) {
     const size_t n = colliders_.size();
     flags_.resize(n);  // kept from the previous pass: whether each slot moved then
-    constexpr size_t kAhead = 8;
     for (size_t slot = 0; slot < n; ++slot) {
-        if (slot + kAhead < n) {
-            // Colliders and transforms lie wherever their objects were made: ask for the lines a few
-            // colliders ahead while this one is read.
-            const char* next = reinterpret_cast<const char*>(colliders_[slot + kAhead]);
-            const char* nextPose = reinterpret_cast<const char*>(cached_[slot + kAhead].transform);
-            __builtin_prefetch(next);
-            __builtin_prefetch(next + 64);
-            __builtin_prefetch(nextPose);
-            __builtin_prefetch(nextPose + 64);
-        }
+        PrefetchAhead(slot);
         Collider* c = colliders_[slot];
         Tracked& t = tracked_[slot];
         Cached& cache = cached_[slot];
@@ -563,9 +558,24 @@ bool PhysicsWorld::ReadBounds(size_t slot) const {
     return changed;
 }
 
+void PhysicsWorld::PrefetchAhead(size_t slot) const {
+    // Colliders and transforms lie wherever their objects were made: a pass over them asks for the
+    // lines of one a few slots ahead while it reads this one.
+    constexpr size_t kAhead = 8;
+    if (slot + kAhead >= colliders_.size()) return;
+    const char* c = reinterpret_cast<const char*>(colliders_[slot + kAhead]);
+    const char* t = reinterpret_cast<const char*>(cached_[slot + kAhead].transform);
+    __builtin_prefetch(c);
+    __builtin_prefetch(c + 64);
+    __builtin_prefetch(t);
+    __builtin_prefetch(t + 64);
+}
+
 void PhysicsWorld::RefreshRayGrid() const {
-    for (size_t slot = 0; slot < colliders_.size(); ++slot)
+    for (size_t slot = 0; slot < colliders_.size(); ++slot) {
+        PrefetchAhead(slot);
         if (ReadBounds(slot)) NoteBoundsChanged(slot);
+    }
     rayEpoch_ = Transform::PoseEpoch();
     bool build = rayRebuild_ || raySetVersion_ != setVersion_;
     if (!build) {

@@ -152,6 +152,7 @@ private:
     void PairThroughGrid(uint32_t gridLayers, uint32_t crowded);
     size_t MergePairs();
     void NoteBoundsChanged(size_t slot) const;
+    void PrefetchAhead(size_t slot) const;
     bool ReadBounds(size_t slot) const;
     void RefreshRayGrid() const;
     void BuildRayGrid() const;
