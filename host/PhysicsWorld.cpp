@@ -29,6 +29,20 @@ int32_t CellOf(float v, float inv) {
     return static_cast<int32_t>(std::clamp(c, -1.0e9, 1.0e9));
 }
 bool ValidLayer(int32_t l) { return l >= 0 && l < 32; }
+inline uint32_t Bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+// Compared bit for bit, field by field: a NaN is equal to itself, and the volume, built in registers,
+// is not read back from memory as a whole (which would stall on the narrow stores that wrote it).
+inline bool VolumeChanged(const Collider::Volume& a, const Collider::Volume& b) {
+    const uint32_t d = (Bits(a.center.x) ^ Bits(b.center.x)) | (Bits(a.center.y) ^ Bits(b.center.y)) |
+                       (Bits(a.center.z) ^ Bits(b.center.z)) | (Bits(a.dims.x) ^ Bits(b.dims.x)) |
+                       (Bits(a.dims.y) ^ Bits(b.dims.y)) | (Bits(a.dims.z) ^ Bits(b.dims.z)) |
+                       (Bits(a.extra) ^ Bits(b.extra));
+    return d != 0;
+}
 // floor(x) clamped to 0..cells-1, without the library call std::floor is on the baseline target.
 inline int32_t CellIndex(float x, int32_t cells) {
     if (!(x > 0)) return 0;
@@ -232,7 +246,7 @@ void PhysicsWorld::TrackColliders(uint32_t* perLayer, uint32_t* movedPerLayer, u
         const bool trigger = c->isTrigger;
         const int32_t layer = layers_[slot];
         const bool moved = all || t.fresh || version != t.version || trigger != t.trigger || layer != t.layer ||
-                           std::memcmp(&volume, &t.volume, sizeof volume) != 0;
+                           VolumeChanged(volume, t.volume);
         if (moved) {
             if (!wasMoving) {
                 b = box ? box->WorldBoundsOn(own) : c->WorldBoundsOn(own);
