@@ -3,7 +3,8 @@
 // ContactPass/N: N monsters walking down lanes, each a rigid body with two trigger hit boxes on the
 // monster layer, with monster-monster contacts switched off in the layer matrix, a gate trigger
 // across the lanes and a hit plane and ground under the whole field. The figure to watch is N = 2000
-// (4,000 hit boxes): one contact pass must stay well under a millisecond.
+// (4,000 hit boxes): one contact pass that looks at everything again must stay well under a
+// millisecond; standing still, the pass costs a small part of that.
 // Raycast: a masked ray cast over 10,000 boxes on five layers, nearest hit and a 5-slot buffer, next
 // to a rigid-body library's world ray test (as it comes, and in its precise mode) and its broad phase
 // alone on the same boxes and rays. Before timing, every ray's nearest hit on each side is held to an
@@ -80,14 +81,28 @@ struct Battlefield {
     }
 };
 
+// Setting the layer matrix (to what it was) has the pass look at every collider and pair again, as if
+// all had moved.
 void BM_ContactPass(benchmark::State& state) {
     Battlefield field(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(field.world->FindContacts());
+    for (auto _ : state) {
+        field.world->SetLayersCollide(kMonster, kMonster, false);
+        benchmark::DoNotOptimize(field.world->FindContacts());
+    }
     state.counters["colliders"] = static_cast<double>(field.world->ColliderCount());
     state.counters["overlaps"] = static_cast<double>(field.world->ContactCount());
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ContactPass)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+
+// The same field standing still: the pass reads each collider's pose version and fields, no matrices.
+void BM_ContactPassStill(benchmark::State& state) {
+    Battlefield field(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(field.world->FindContacts());
+    state.counters["colliders"] = static_cast<double>(field.world->ColliderCount());
+    state.counters["overlaps"] = static_cast<double>(field.world->ContactCount());
+}
+BENCHMARK(BM_ContactPassStill)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 // A whole physics step: bodies move, the pass runs, begun contacts are delivered (to nobody).
 void BM_PhysicsStep(benchmark::State& state) {

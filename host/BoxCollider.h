@@ -1,5 +1,6 @@
 #pragma once
 #include "host/Collider.h"
+#include "host/Transform.h"
 
 namespace host {
 
@@ -15,7 +16,12 @@ public:
     BoxCollider() = default;
     BoxCollider(const BoxCollider&) = default;
     Shape WorldShape() const override;
+    Volume LocalVolume() const override { return {center, size, 0.0f}; }
     Bounds WorldBounds() const override;
+    // In line where the class is known (the contact pass), so the bounds stay in registers.
+    [[gnu::always_inline]] Bounds WorldBoundsOn(const Transform& own) const override {
+        return BoxBounds(own.LocalToWorld(), center, glm::abs(size) * 0.5f);
+    }
 };
 
 }  // namespace host

@@ -30,6 +30,7 @@ public:
     CapsuleCollider() = default;
     CapsuleCollider(const CapsuleCollider&) = default;
     Shape WorldShape() const override;
+    Volume LocalVolume() const override { return {center, Vec3(radius, height, 0.0f), static_cast<float>(direction)}; }
 };
 
 }  // namespace host

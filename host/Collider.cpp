@@ -50,13 +50,7 @@ void Collider::WorldFrame(Vec3& origin, Vec3 axes[3], Vec3& scale) const {
 
 Bounds Collider::LocalBoxBounds(const Vec3& localCenter, const Vec3& half) const {
     if (!Attached()) return Bounds::FromCenterSize(localCenter, half * 2.0f);
-    // The extents of a transformed box are the absolute matrix times its half size; no square roots.
-    const Mat4& m = GetTransform().LocalToWorld();
-    // The centre as the matrix product would give it, term for term, without the call.
-    const Vec4 c4 = (m[0] * localCenter.x + m[1] * localCenter.y) + (m[2] * localCenter.z + m[3]);
-    const Vec3 c(c4);
-    const Vec3 e = glm::abs(Vec3(m[0])) * half.x + glm::abs(Vec3(m[1])) * half.y + glm::abs(Vec3(m[2])) * half.z;
-    return {c - e, c + e};
+    return BoxBounds(GetTransform().LocalToWorld(), localCenter, half);
 }
 
 void Collider::OnSceneEnable() { Owner().GetHost().GetSystem<PhysicsWorld>().Add(*this); }

@@ -21,6 +21,7 @@
 namespace host {
 
 class RigidBody;
+class Transform;
 
 class Collider : public Component {
 public:
@@ -41,6 +42,20 @@ public:
     virtual Shape WorldShape() const = 0;
     // The world bounds of WorldShape(), computed without building the shape where a collider can.
     virtual Bounds WorldBounds() const { return WorldShape().ComputeBounds(); }
+    // The same for a live collider given its own transform, which the physics holds: a box reads the
+    // matrix without going through its object.
+    virtual Bounds WorldBoundsOn(const Transform& own) const {
+        (void)own;
+        return WorldBounds();
+    }
+    // The collider's own fields its world volume is made of, besides its transform's pose: the physics
+    // keeps a still collider's bounds while neither these nor the pose have changed.
+    struct Volume {
+        Vec3 center{0.0f};
+        Vec3 dims{0.0f};
+        float extra = 0;
+    };
+    virtual Volume LocalVolume() const = 0;
     // The nearest rigid body on this object or above it, or null.
     RigidBody* AttachedRigidBody() const;
     int32_t Layer() const;
@@ -60,6 +75,16 @@ protected:
     void WorldFrame(Vec3& origin, Vec3 axes[3], Vec3& scale) const;
     // Bounds of a box of the given local centre and half size in the object's frame.
     Bounds LocalBoxBounds(const Vec3& localCenter, const Vec3& half) const;
+    // ... given the object's world matrix. Always in line: returned through memory the bounds stall
+    // the contact pass, which reads them back at once.
+    [[gnu::always_inline]] static Bounds BoxBounds(const Mat4& m, const Vec3& localCenter, const Vec3& half) {
+        // The extents of a transformed box are the absolute matrix times its half size; no square roots.
+        // The centre as the matrix product would give it, term for term, without the call.
+        const Vec4 c4 = (m[0] * localCenter.x + m[1] * localCenter.y) + (m[2] * localCenter.z + m[3]);
+        const Vec3 c(c4);
+        const Vec3 e = glm::abs(Vec3(m[0])) * half.x + glm::abs(Vec3(m[1])) * half.y + glm::abs(Vec3(m[2])) * half.z;
+        return {c - e, c + e};
+    }
 
 private:
     friend class PhysicsWorld;

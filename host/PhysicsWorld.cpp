@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "host/Behaviour.h"
+#include "host/BoxCollider.h"
 #include "host/Collider.h"
 #include "host/Host.h"
 #include "host/Log.h"
@@ -27,6 +29,20 @@ int32_t CellOf(float v, float inv) {
     return static_cast<int32_t>(std::clamp(c, -1.0e9, 1.0e9));
 }
 bool ValidLayer(int32_t l) { return l >= 0 && l < 32; }
+inline uint32_t Bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+// Compared bit for bit, field by field: a NaN is equal to itself, and the volume, built in registers,
+// is not read back from memory as a whole (which would stall on the narrow stores that wrote it).
+inline bool VolumeChanged(const Collider::Volume& a, const Collider::Volume& b) {
+    const uint32_t d = (Bits(a.center.x) ^ Bits(b.center.x)) | (Bits(a.center.y) ^ Bits(b.center.y)) |
+                       (Bits(a.center.z) ^ Bits(b.center.z)) | (Bits(a.dims.x) ^ Bits(b.dims.x)) |
+                       (Bits(a.dims.y) ^ Bits(b.dims.y)) | (Bits(a.dims.z) ^ Bits(b.dims.z)) |
+                       (Bits(a.extra) ^ Bits(b.extra));
+    return d != 0;
+}
 // floor(x) clamped to 0..cells-1, without the library call std::floor is on the baseline target.
 inline int32_t CellIndex(float x, int32_t cells) {
     if (!(x > 0)) return 0;
@@ -37,7 +53,10 @@ inline int32_t CellIndex(float x, int32_t cells) {
 
 PhysicsWorld::PhysicsWorld(Host& host) : System(host) { ResetLayerMatrix(); }
 
-void PhysicsWorld::ResetLayerMatrix() { std::fill(std::begin(matrix_), std::end(matrix_), 0xFFFFFFFFu); }
+void PhysicsWorld::ResetLayerMatrix() {
+    std::fill(std::begin(matrix_), std::end(matrix_), 0xFFFFFFFFu);
+    ++matrixVersion_;
+}
 
 void PhysicsWorld::SetLayersCollide(int32_t a, int32_t b, bool collide) {
     if (!ValidLayer(a) || !ValidLayer(b)) {
@@ -51,6 +70,7 @@ void PhysicsWorld::SetLayersCollide(int32_t a, int32_t b, bool collide) {
         matrix_[a] &= ~(1u << b);
         matrix_[b] &= ~(1u << a);
     }
+    ++matrixVersion_;
 }
 
 bool PhysicsWorld::LayersCollide(int32_t a, int32_t b) const {
@@ -68,6 +88,8 @@ void PhysicsWorld::Add(Collider& c) {
     colliders_.push_back(&c);
     layers_.push_back(c.Layer());
     cached_.push_back(Cached{{}, &c.GetTransform(), 0, false});
+    tracked_.push_back(Tracked{{}, 0, 0, 0, false, true, false, dynamic_cast<BoxCollider*>(&c) != nullptr});
+    bounds_.push_back({});
     ++setVersion_;
     if (colliders_.capacity() != had) Reserve(colliders_.capacity());
 }
@@ -79,12 +101,16 @@ void PhysicsWorld::Reserve(size_t n) {
     // few triggers at once, so the contact buffers get room for as many overlaps as colliders.
     layers_.reserve(n);
     cached_.reserve(n);
-    entries_.reserve(n);
+    tracked_.reserve(n);
+    bounds_.reserve(n);
+    flags_.reserve(n);
     shapes_.reserve(n);
     shapeReady_.reserve(n);
     large_.reserve(n);
+    largeSlots_.reserve(n);
     byLayer_.reserve(n);
-    current_.reserve(n);
+    movedByLayer_.reserve(n);
+    found_.reserve(n);
     previous_.reserve(n);
     swap_.reserve(n);
     began_.reserve(n);
@@ -120,6 +146,12 @@ void PhysicsWorld::Remove(Collider& c) {
         layers_.pop_back();
         cached_[i] = cached_.back();
         cached_.pop_back();
+        // The contact pass knows nothing of the collider that moved into the slot.
+        tracked_[i] = tracked_.back();
+        tracked_[i].fresh = true;
+        tracked_.pop_back();
+        bounds_[i] = bounds_.back();
+        bounds_.pop_back();
         ++setVersion_;
     }
     c.slot_ = SIZE_MAX;
@@ -150,7 +182,12 @@ void PhysicsWorld::PhysicsStep(float dt) {
 }
 
 void PhysicsWorld::MoveBodies(float dt) {
-    for (RigidBody* b : bodies_) {
+    constexpr size_t kAhead = 8;
+    const size_t n = bodies_.size();
+    for (size_t i = 0; i < n; ++i) {
+        // Bodies lie wherever their objects were made: ask for one a few ahead while this one is read.
+        if (i + kAhead < n) __builtin_prefetch(&bodies_[i + kAhead]->velocity);
+        RigidBody* b = bodies_[i];
         if (b->isKinematic) continue;
         const Vec3 v = b->velocity;
         if (v.x == 0 && v.y == 0 && v.z == 0) continue;
@@ -165,77 +202,123 @@ uint32_t PhysicsWorld::CellHash(int32_t x, int32_t y, int32_t z) {
 }
 
 void PhysicsWorld::Consider(uint32_t i, uint32_t j) {
-    const Entry& A = entries_[i];
-    const Entry& B = entries_[j];
+    const Tracked& A = tracked_[i];
+    const Tracked& B = tracked_[j];
     if (!A.trigger && !B.trigger) return;
     if (((matrix_[A.layer] >> B.layer) & 1u) == 0) return;
-    if (!A.bounds.Intersects(B.bounds)) return;
+    if (!bounds_[i].Intersects(bounds_[j])) return;
     if (!Shape::Overlap(ShapeOf(i), ShapeOf(j))) return;
     const bool aFirst = A.serial < B.serial;
     const uint32_t lo = aFirst ? A.serial : B.serial, hi = aFirst ? B.serial : A.serial;
-    current_.push_back({(static_cast<uint64_t>(lo) << 32) | hi, aFirst ? i : j, aFirst ? j : i});
+    found_.push_back({(static_cast<uint64_t>(lo) << 32) | hi, aFirst ? i : j, aFirst ? j : i});
 }
 
 const Shape& PhysicsWorld::ShapeOf(uint32_t i) {
     if (!shapeReady_[i]) {
-        shapes_[i] = entries_[i].collider->WorldShape();
+        shapes_[i] = colliders_[i]->WorldShape();
         shapeReady_[i] = 1;
     }
     return shapes_[i];
 }
 
-size_t PhysicsWorld::FindContacts() {
-    entries_.clear();
-    large_.clear();
-    items_.clear();
-    current_.clear();
-    began_.clear();
-
-    uint32_t perLayer[32] = {};
-    uint32_t triggerLayers = 0;
-    for (size_t slot = 0; slot < colliders_.size(); ++slot) {
+void PhysicsWorld::TrackColliders(uint32_t* perLayer, uint32_t* movedPerLayer, uint32_t& triggerLayers, bool all) {
+    const size_t n = colliders_.size();
+    flags_.resize(n);  // kept from the previous pass: whether each slot moved then
+    for (size_t slot = 0; slot < n; ++slot) {
+        PrefetchAhead(slot);
         Collider* c = colliders_[slot];
+        Tracked& t = tracked_[slot];
         Cached& cache = cached_[slot];
-        const Bounds b = c->WorldBounds();
+        // A still collider is known by its pose version and its own fields: its world matrix, which
+        // may sit on a line nothing else has read this frame, is left alone. One that moved at the
+        // previous pass most likely moves again, so its bounds are read first, saving a second walk
+        // up its chain; when it turns out to be still they come out as they were.
+        const bool wasMoving = (flags_[slot] & kMoved) != 0;
+        const Transform& own = *cache.transform;
+        // Boxes, nearly every collider, are read through their own class: no calls, and no bounds
+        // going through memory on the way back.
+        const BoxCollider* box = t.box ? static_cast<const BoxCollider*>(c) : nullptr;
+        Bounds b;
+        if (wasMoving) b = box ? box->WorldBoundsOn(own) : c->WorldBoundsOn(own);
         // Read after the bounds: reading them cleans the pose, and any later move bumps the version.
-        cache.version = cache.transform->PoseVersion();
+        uint32_t version = own.PoseVersion();
+        const Collider::Volume volume = box ? box->LocalVolume() : c->LocalVolume();
+        const bool trigger = c->isTrigger;
+        const int32_t layer = layers_[slot];
+        const bool moved = all || t.fresh || version != t.version || trigger != t.trigger || layer != t.layer ||
+                           VolumeChanged(volume, t.volume);
+        if (moved) {
+            if (!wasMoving) {
+                b = box ? box->WorldBoundsOn(own) : c->WorldBoundsOn(own);
+                version = own.PoseVersion();
+            }
+            bounds_[slot] = b;
+            // Field by field: a whole-struct copy from the stack stalls on the narrow stores before it.
+            t.volume = volume;
+            t.version = version;
+            if (t.fresh) t.serial = c->serial_;  // set when it came alive
+            t.layer = layer;
+            t.trigger = trigger;
+            t.fresh = false;
+            t.live = Finite(b) && ValidLayer(layer);
+        }
+        if (!moved) b = bounds_[slot];
+        cache.version = version;
         if (!cache.valid || b.min != cache.bounds.min || b.max != cache.bounds.max) {
             cache.bounds = b;
             cache.valid = true;
             NoteBoundsChanged(slot);
         }
-        const int32_t layer = layers_[slot];
-        if (!Finite(b) || !ValidLayer(layer)) continue;
-        Entry e{};
-        e.bounds = b;
-        e.serial = c->serial_;
-        e.layer = layer;
-        e.trigger = c->isTrigger;
-        e.collider = c;
-        entries_.push_back(e);
+        flags_[slot] = static_cast<uint8_t>((moved ? kMoved : 0) | (trigger ? kTrigger : 0));
+        if (!t.live) continue;
         ++perLayer[layer];
-        if (e.trigger) triggerLayers |= 1u << layer;
+        if (moved) ++movedPerLayer[layer];
+        if (trigger) triggerLayers |= 1u << layer;
     }
+}
+
+size_t PhysicsWorld::FindContacts() {
+    largeSlots_.clear();
+    items_.clear();
+    found_.clear();
+    began_.clear();
+
+    // A new layer matrix or broad-phase setting has every pair looked at again.
+    const bool all = matrixSeen_ != matrixVersion_ || !(settingsSeen_ == settings_);
+    matrixSeen_ = matrixVersion_;
+    settingsSeen_ = settings_;
+    uint32_t perLayer[32] = {}, movedPerLayer[32] = {};
+    uint32_t triggerLayers = 0;
+    TrackColliders(perLayer, movedPerLayer, triggerLayers, all);
     rayEpoch_ = Transform::PoseEpoch();
     // The ray casts' shapes are built again too: a field written straight into a collider is seen
     // from this pass on.
     std::fill(rayShapeReady_.begin(), rayShapeReady_.end(), 0);
+    const size_t n = colliders_.size();
     // Shapes are built on demand; growing only keeps a steady scene from rebuilding the buffer.
-    if (shapes_.size() < entries_.size()) shapes_.resize(entries_.size());
-    shapeReady_.assign(entries_.size(), 0);
-    if (entries_.empty()) {
-        previous_.clear();
-        return 0;
-    }
+    if (shapes_.size() < n) shapes_.resize(std::max(n, shapes_.capacity()));
+    shapeReady_.assign(n, 0);
 
-    // Group the entries by layer.
-    layerStart_[0] = 0;
-    for (int l = 0; l < 32; ++l) layerStart_[l + 1] = layerStart_[l] + perLayer[l];
-    byLayer_.resize(entries_.size());
+    // Group the live colliders by layer, and apart from them those that moved.
+    layerStart_[0] = movedStart_[0] = 0;
+    uint32_t movedLayers = 0;
+    for (int l = 0; l < 32; ++l) {
+        layerStart_[l + 1] = layerStart_[l] + perLayer[l];
+        movedStart_[l + 1] = movedStart_[l] + movedPerLayer[l];
+        if (movedPerLayer[l]) movedLayers |= 1u << l;
+    }
+    byLayer_.resize(layerStart_[32]);
+    movedByLayer_.resize(movedStart_[32]);
     {
-        uint32_t fill[32];
+        uint32_t fill[32], movedFill[32];
         std::copy(layerStart_, layerStart_ + 32, fill);
-        for (uint32_t i = 0; i < entries_.size(); ++i) byLayer_[fill[entries_[i].layer]++] = i;
+        std::copy(movedStart_, movedStart_ + 32, movedFill);
+        for (uint32_t slot = 0; slot < n; ++slot) {
+            const Tracked& t = tracked_[slot];
+            if (!t.live) continue;
+            byLayer_[fill[t.layer]++] = slot;
+            if (flags_[slot] & kMoved) movedByLayer_[movedFill[t.layer]++] = slot;
+        }
     }
     const uint32_t few = static_cast<uint32_t>(std::max<int32_t>(0, settings_.fewPerLayer));
     uint32_t crowded = 0;  // layers paired through the grid
@@ -243,6 +326,7 @@ size_t PhysicsWorld::FindContacts() {
         if (perLayer[l] > few) crowded |= 1u << l;
 
     // Layer pairs with a sparse side: each collider of the sparse layer against the other layer's.
+    // Only pairs with a side that moved are tested; the others stand as they were.
     for (int32_t s = 0; s < 32; ++s) {
         if (perLayer[s] == 0 || (crowded >> s) & 1u) continue;
         for (int32_t l = 0; l < 32; ++l) {
@@ -252,138 +336,173 @@ size_t PhysicsWorld::FindContacts() {
             if (otherSparse && l < s) continue;  // the pair of sparse layers was done from l
             for (uint32_t p = layerStart_[s]; p < layerStart_[s + 1]; ++p) {
                 const uint32_t i = byLayer_[p];
-                const Entry& A = entries_[i];
+                const uint32_t fi = flags_[i];
+                const Bounds bi = bounds_[i];
+                auto test = [&](uint32_t j) {
+                    if (((fi | flags_[j]) & kTrigger) && bi.Intersects(bounds_[j])) Consider(i, j);
+                };
+                if ((fi & kMoved) == 0 && !otherSparse) {
+                    for (uint32_t q = movedStart_[l]; q < movedStart_[l + 1]; ++q) test(movedByLayer_[q]);
+                    continue;
+                }
                 const uint32_t from = l == s ? p + 1 : layerStart_[l];
                 for (uint32_t q = from; q < layerStart_[l + 1]; ++q) {
                     const uint32_t j = byLayer_[q];
-                    const Entry& B = entries_[j];
-                    if ((A.trigger || B.trigger) && A.bounds.Intersects(B.bounds)) Consider(i, j);
+                    if ((fi | flags_[j]) & kMoved) test(j);
                 }
             }
         }
     }
 
-    // Crowded layers that touch a crowded layer go through the grid.
+    // Crowded layers that touch a crowded layer go through the grid, when one of theirs moved.
     uint32_t gridLayers = 0;
     for (int l = 0; l < 32; ++l)
         if (((crowded >> l) & 1u) && (matrix_[l] & crowded)) gridLayers |= 1u << l;
+    if (gridLayers & movedLayers) PairThroughGrid(gridLayers, crowded);
 
-    if (gridLayers != 0) {
-        float cell = settings_.cellSize;
-        if (!(cell > 0)) {
-            // Twice the typical size, the typical size leaving out the few huge colliders (ground,
-            // hit plane) that would otherwise make every cell coarse.
-            double extentSum = 0;
-            size_t counted = 0;
-            for (const Entry& e : entries_) {
-                if (((gridLayers >> e.layer) & 1u) == 0) continue;
-                const Vec3 size = e.bounds.max - e.bounds.min;
-                extentSum += std::max({size.x, size.y, size.z});
-                ++counted;
+    return MergePairs();
+}
+
+void PhysicsWorld::PairThroughGrid(uint32_t gridLayers, uint32_t crowded) {
+    const uint32_t n = static_cast<uint32_t>(colliders_.size());
+    auto inGrid = [&](uint32_t slot) { return tracked_[slot].live && ((gridLayers >> tracked_[slot].layer) & 1u); };
+    float cell = settings_.cellSize;
+    if (!(cell > 0)) {
+        // Twice the typical size, the typical size leaving out the few huge colliders (ground,
+        // hit plane) that would otherwise make every cell coarse.
+        double extentSum = 0;
+        size_t counted = 0;
+        for (uint32_t slot = 0; slot < n; ++slot) {
+            if (!inGrid(slot)) continue;
+            const Vec3 size = bounds_[slot].max - bounds_[slot].min;
+            extentSum += std::max({size.x, size.y, size.z});
+            ++counted;
+        }
+        const double mean = extentSum / static_cast<double>(counted);
+        double sum = 0;
+        size_t typical = 0;
+        for (uint32_t slot = 0; slot < n; ++slot) {
+            if (!inGrid(slot)) continue;
+            const Vec3 size = bounds_[slot].max - bounds_[slot].min;
+            const double x = std::max({size.x, size.y, size.z});
+            if (x <= mean * 4.0) {
+                sum += x;
+                ++typical;
             }
-            const double mean = extentSum / static_cast<double>(counted);
-            double sum = 0;
-            size_t n = 0;
-            for (const Entry& e : entries_) {
-                if (((gridLayers >> e.layer) & 1u) == 0) continue;
-                const Vec3 size = e.bounds.max - e.bounds.min;
-                const double x = std::max({size.x, size.y, size.z});
-                if (x <= mean * 4.0) {
-                    sum += x;
-                    ++n;
+        }
+        cell = static_cast<float>(2.0 * (typical ? sum / static_cast<double>(typical) : mean));
+        if (!(cell > 1e-4f)) cell = 1.0f;
+    }
+    lastCellSize_ = cell;
+    const float inv = 1.0f / cell;
+    const int64_t maxCells = std::max<int32_t>(1, settings_.maxCellsPerCollider);
+
+    large_.assign(n, 0);
+    for (uint32_t i = 0; i < n; ++i) {
+        if (!inGrid(i)) continue;
+        const Bounds& b = bounds_[i];
+        int32_t cell0[3], cell1[3];
+        int64_t count = 1;
+        for (int k = 0; k < 3; ++k) {
+            cell0[k] = CellOf(b.min[k], inv);
+            cell1[k] = CellOf(b.max[k], inv);
+            count *= static_cast<int64_t>(cell1[k]) - cell0[k] + 1;
+            if (count > maxCells) break;
+        }
+        if (count > maxCells) {
+            large_[i] = 1;
+            largeSlots_.push_back(i);
+            continue;
+        }
+        Item it{};
+        it.slot = i;
+        for (int k = 0; k < 3; ++k) it.first[k] = cell0[k];
+        it.touches = matrix_[tracked_[i].layer] & crowded;
+        it.layerBit = 1u << tracked_[i].layer;
+        it.flags = flags_[i];
+        for (int32_t x = cell0[0]; x <= cell1[0]; ++x)
+            for (int32_t y = cell0[1]; y <= cell1[1]; ++y)
+                for (int32_t z = cell0[2]; z <= cell1[2]; ++z) {
+                    it.x = x;
+                    it.y = y;
+                    it.z = z;
+                    items_.push_back(it);
                 }
-            }
-            cell = static_cast<float>(2.0 * (n ? sum / static_cast<double>(n) : mean));
-            if (!(cell > 1e-4f)) cell = 1.0f;
-        }
-        lastCellSize_ = cell;
-        const float inv = 1.0f / cell;
-        const int64_t maxCells = std::max<int32_t>(1, settings_.maxCellsPerCollider);
+    }
 
-        for (uint32_t i = 0; i < entries_.size(); ++i) {
-            Entry& e = entries_[i];
-            if (((gridLayers >> e.layer) & 1u) == 0) continue;
-            int64_t count = 1;
-            for (int k = 0; k < 3; ++k) {
-                e.cell0[k] = CellOf(e.bounds.min[k], inv);
-                e.cell1[k] = CellOf(e.bounds.max[k], inv);
-                count *= static_cast<int64_t>(e.cell1[k]) - e.cell0[k] + 1;
-                if (count > maxCells) break;
-            }
-            if (count > maxCells) {
-                e.large = true;
-                large_.push_back(i);
-                continue;
-            }
-            Item it{};
-            it.entry = i;
-            for (int k = 0; k < 3; ++k) it.first[k] = e.cell0[k];
-            it.touches = matrix_[e.layer] & crowded;
-            it.layerBit = 1u << e.layer;
-            it.trigger = e.trigger ? 1u : 0u;
-            for (int32_t x = e.cell0[0]; x <= e.cell1[0]; ++x)
-                for (int32_t y = e.cell0[1]; y <= e.cell1[1]; ++y)
-                    for (int32_t z = e.cell0[2]; z <= e.cell1[2]; ++z) {
-                        it.x = x;
-                        it.y = y;
-                        it.z = z;
-                        items_.push_back(it);
-                    }
+    // Counting sort of the items into hashed buckets. Cells that share a bucket are told apart by
+    // their coordinates below.
+    uint32_t buckets = 16;
+    while (buckets < items_.size() * 2) buckets <<= 1;
+    const uint32_t mask = buckets - 1;
+    bucketStart_.assign(buckets + 1, 0);
+    for (const Item& it : items_) ++bucketStart_[(CellHash(it.x, it.y, it.z) & mask) + 1];
+    for (uint32_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
+    sorted_.resize(items_.size());
+    {
+        // Fill from each bucket's end backwards; afterwards bucketStart_[b] is bucket b's start again.
+        for (uint32_t b = 0; b < buckets; ++b) bucketStart_[b] = bucketStart_[b + 1];
+        for (size_t k = items_.size(); k-- > 0;) {
+            const Item& it = items_[k];
+            sorted_[--bucketStart_[CellHash(it.x, it.y, it.z) & mask]] = it;
         }
+    }
 
-        // Counting sort of the items into hashed buckets. Cells that share a bucket are told apart by
-        // their coordinates below.
-        uint32_t buckets = 16;
-        while (buckets < items_.size() * 2) buckets <<= 1;
-        const uint32_t mask = buckets - 1;
-        bucketStart_.assign(buckets + 1, 0);
-        for (const Item& it : items_) ++bucketStart_[(CellHash(it.x, it.y, it.z) & mask) + 1];
-        for (uint32_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
-        sorted_.resize(items_.size());
-        {
-            // Fill from each bucket's end backwards; afterwards bucketStart_[b] is bucket b's start again.
-            for (uint32_t b = 0; b < buckets; ++b) bucketStart_[b] = bucketStart_[b + 1];
-            for (size_t k = items_.size(); k-- > 0;) {
-                const Item& it = items_[k];
-                sorted_[--bucketStart_[CellHash(it.x, it.y, it.z) & mask]] = it;
-            }
-        }
-
-        for (uint32_t b = 0; b < buckets; ++b) {
-            const uint32_t s = bucketStart_[b], e = bucketStart_[b + 1];
-            for (uint32_t p = s; p + 1 < e; ++p) {
-                const Item& ip = sorted_[p];
-                for (uint32_t q = p + 1; q < e; ++q) {
-                    const Item& iq = sorted_[q];
-                    if (ip.x != iq.x || ip.y != iq.y || ip.z != iq.z) continue;
-                    if ((ip.trigger | iq.trigger) == 0 || (ip.touches & iq.layerBit) == 0) continue;
-                    // Only in the lowest cell both cover, so a pair spanning several cells is seen once.
-                    if (ip.x != std::max(ip.first[0], iq.first[0]) || ip.y != std::max(ip.first[1], iq.first[1]) ||
-                        ip.z != std::max(ip.first[2], iq.first[2]))
-                        continue;
-                    Consider(ip.entry, iq.entry);
-                }
-            }
-        }
-
-        for (uint32_t l : large_) {
-            for (uint32_t k = 0; k < entries_.size(); ++k) {
-                if (k == l || ((gridLayers >> entries_[k].layer) & 1u) == 0 || (entries_[k].large && k < l)) continue;
-                Consider(l, k);
+    for (uint32_t b = 0; b < buckets; ++b) {
+        const uint32_t s = bucketStart_[b], e = bucketStart_[b + 1];
+        for (uint32_t p = s; p + 1 < e; ++p) {
+            const Item& ip = sorted_[p];
+            for (uint32_t q = p + 1; q < e; ++q) {
+                const Item& iq = sorted_[q];
+                if (ip.x != iq.x || ip.y != iq.y || ip.z != iq.z) continue;
+                const uint32_t either = ip.flags | iq.flags;
+                if ((either & kTrigger) == 0 || (either & kMoved) == 0 || (ip.touches & iq.layerBit) == 0) continue;
+                // Only in the lowest cell both cover, so a pair spanning several cells is seen once.
+                if (ip.x != std::max(ip.first[0], iq.first[0]) || ip.y != std::max(ip.first[1], iq.first[1]) ||
+                    ip.z != std::max(ip.first[2], iq.first[2]))
+                    continue;
+                Consider(ip.slot, iq.slot);
             }
         }
     }
 
-    std::sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    for (uint32_t l : largeSlots_) {
+        for (uint32_t k = 0; k < n; ++k) {
+            if (k == l || !inGrid(k) || (large_[k] && k < l) || ((flags_[l] | flags_[k]) & kMoved) == 0) continue;
+            Consider(l, k);
+        }
+    }
+}
+
+size_t PhysicsWorld::MergePairs() {
+    // This pass's overlaps: those found with a side that moved, and the earlier ones whose sides both
+    // stayed as they were. The ones found that were not there before began, in key order.
+    std::sort(found_.begin(), found_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    const size_t n = colliders_.size();
+    auto stands = [&](const Pair& p) {
+        return p.a < n && p.b < n && ((flags_[p.a] | flags_[p.b]) & kMoved) == 0 &&
+               tracked_[p.a].serial == static_cast<uint32_t>(p.key >> 32) &&
+               tracked_[p.b].serial == static_cast<uint32_t>(p.key);
+    };
+    auto begin = [&](const Pair& p) {
+        began_.push_back({colliders_[p.a], colliders_[p.b], tracked_[p.a].serial, tracked_[p.b].serial});
+    };
     swap_.clear();
-    size_t prev = 0;
-    for (const Pair& p : current_) {
-        swap_.push_back(p.key);
-        while (prev < previous_.size() && previous_[prev] < p.key) ++prev;
-        if (prev < previous_.size() && previous_[prev] == p.key) continue;
-        const Entry& A = entries_[p.a];
-        const Entry& B = entries_[p.b];
-        began_.push_back({A.collider, B.collider, A.serial, B.serial});
+    size_t f = 0;
+    for (const Pair& p : previous_) {
+        for (; f < found_.size() && found_[f].key < p.key; ++f) {
+            swap_.push_back(found_[f]);
+            begin(found_[f]);
+        }
+        if (f < found_.size() && found_[f].key == p.key) {
+            swap_.push_back(found_[f++]);
+            continue;
+        }
+        if (stands(p)) swap_.push_back(p);
+    }
+    for (; f < found_.size(); ++f) {
+        swap_.push_back(found_[f]);
+        begin(found_[f]);
     }
     previous_.swap(swap_);
     return began_.size();
@@ -444,7 +563,7 @@ void PhysicsWorld::NoteBoundsChanged(size_t slot) const {
 bool PhysicsWorld::ReadBounds(size_t slot) const {
     Cached& cache = cached_[slot];
     if (cache.valid && cache.version == cache.transform->PoseVersion()) return false;
-    const Bounds b = colliders_[slot]->WorldBounds();
+    const Bounds b = colliders_[slot]->WorldBoundsOn(*cache.transform);
     cache.version = cache.transform->PoseVersion();
     const bool changed = !cache.valid || b.min != cache.bounds.min || b.max != cache.bounds.max;
     cache.bounds = b;
@@ -453,9 +572,24 @@ bool PhysicsWorld::ReadBounds(size_t slot) const {
     return changed;
 }
 
+void PhysicsWorld::PrefetchAhead(size_t slot) const {
+    // Colliders and transforms lie wherever their objects were made: a pass over them asks for the
+    // lines of one a few slots ahead while it reads this one.
+    constexpr size_t kAhead = 8;
+    if (slot + kAhead >= colliders_.size()) return;
+    const char* c = reinterpret_cast<const char*>(colliders_[slot + kAhead]);
+    const char* t = reinterpret_cast<const char*>(cached_[slot + kAhead].transform);
+    __builtin_prefetch(c);
+    __builtin_prefetch(c + 64);
+    __builtin_prefetch(t);
+    __builtin_prefetch(t + 64);
+}
+
 void PhysicsWorld::RefreshRayGrid() const {
-    for (size_t slot = 0; slot < colliders_.size(); ++slot)
+    for (size_t slot = 0; slot < colliders_.size(); ++slot) {
+        PrefetchAhead(slot);
         if (ReadBounds(slot)) NoteBoundsChanged(slot);
+    }
     rayEpoch_ = Transform::PoseEpoch();
     bool build = rayRebuild_ || raySetVersion_ != setVersion_;
     if (!build) {

@@ -9,8 +9,15 @@
 // nothing beyond its bounds. The grid: every such collider's world bounds go into uniform cells (cell
 // size from the colliders' mean size unless set), bucketed by a counting sort over a hashed cell
 // index; each pair is examined once, in the lowest cell the two share. Colliders too large for the
-// grid (a ground or a hit plane under the whole field) are checked against everyone directly. A
-// contact pass therefore costs about the number of colliders plus the number of close pairs, and
+// grid (a ground or a hit plane under the whole field) are checked against everyone directly.
+//
+// What stayed still is not looked at again. A collider whose pose version, own fields (centre, size,
+// radius...), trigger flag and layer are as the previous pass saw them keeps its bounds without its
+// world matrix being read, and an overlap of two such colliders stands without a test: only pairs
+// with a side that moved are looked for (a still gate is tested against the monsters that walked, not
+// against those standing at it). A new layer matrix or broad-phase setting has every pair looked at
+// again. Contacts begin in the order of the pair's serials whichever way they were found. A contact
+// pass therefore costs about the number of colliders plus the number of close pairs that moved, and
 // allocates nothing once its buffers have grown; they take room for as many colliders as have been
 // alive at once when colliders come alive (a level's pools fill while it is prepared).
 //
@@ -21,9 +28,9 @@
 // the contact pass found new bounds, a collider that now covers other cells leaves its old runs and
 // joins the new ones; the grid is built again only when colliders come or go or change layer, a run
 // has no room left, a collider leaves the grid's box or grows too large for its cells. A shape setter
-// makes every collider's bounds be read again. The contact pass refreshes every collider's bounds,
-// so a size or centre written straight into the field is seen by ray casts from the next physics
-// step on, or at once after SyncColliders().
+// makes every collider's bounds be read again. The contact pass checks every collider's fields, so a
+// size or centre written straight into the field is seen by ray casts from the next physics step on,
+// or at once after SyncColliders().
 //
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +38,7 @@
 #include <vector>
 
 #include "host/Bounds.h"
+#include "host/Collider.h"
 #include "host/Ray.h"
 #include "host/RaycastHit.h"
 #include "host/Shape.h"
@@ -38,7 +46,6 @@
 
 namespace host {
 
-class Collider;
 class RigidBody;
 class Transform;
 
@@ -48,6 +55,7 @@ public:
         float cellSize = 0;           // 0: chosen at each pass from the colliders' mean size
         int32_t maxCellsPerCollider = 64;  // beyond this a collider is checked against all others
         int32_t fewPerLayer = 8;  // a layer with at most this many colliders is paired directly
+        bool operator==(const Settings&) const = default;
     };
 
     explicit PhysicsWorld(Host& host);
@@ -92,28 +100,32 @@ public:
     void LayerChanged(Collider& c);
 
 private:
-    struct Entry {
-        Bounds bounds;
-        int32_t cell0[3];
-        int32_t cell1[3];
+    // What the contact pass last saw of a collider, by slot: a collider whose pose version, fields,
+    // layer and trigger flag are as they were keeps its bounds, and its overlaps with others that kept
+    // theirs stand without being tested again.
+    struct Tracked {
+        Collider::Volume volume;
+        uint32_t version;
         uint32_t serial;
         int32_t layer;
         bool trigger;
-        bool large;
-        Collider* collider;
+        bool fresh;  // new in its slot (added, or moved there by a removal): nothing is known of it
+        bool live;   // finite bounds on a valid layer: it takes part in the pass
+        bool box;    // a BoxCollider, read without virtual calls
     };
+    enum : uint8_t { kMoved = 1, kTrigger = 2 };
     // One cell a collider covers, carrying what the pair loop rejects on so it stays in the items.
     struct Item {
         int32_t x, y, z;
-        uint32_t entry;
+        uint32_t slot;
         int32_t first[3];  // the collider's lowest cell
         uint32_t touches;  // layer mask the collider's layer may touch
         uint32_t layerBit;
-        uint32_t trigger;
+        uint32_t flags;    // kMoved, kTrigger
     };
     struct Pair {
         uint64_t key;
-        uint32_t a, b;  // entries, a with the lower serial
+        uint32_t a, b;  // slots, a with the lower serial
     };
     struct Began {
         Collider* a;
@@ -136,7 +148,11 @@ private:
     };
 
     void Consider(uint32_t i, uint32_t j);
+    void TrackColliders(uint32_t* perLayer, uint32_t* movedPerLayer, uint32_t& triggerLayers, bool all);
+    void PairThroughGrid(uint32_t gridLayers, uint32_t crowded);
+    size_t MergePairs();
     void NoteBoundsChanged(size_t slot) const;
+    void PrefetchAhead(size_t slot) const;
     bool ReadBounds(size_t slot) const;
     void RefreshRayGrid() const;
     void BuildRayGrid() const;
@@ -157,19 +173,29 @@ private:
     std::vector<RigidBody*> bodies_;
     uint32_t nextSerial_ = 0;
 
+    // The contact pass's view of each collider, by slot, beside colliders_.
+    std::vector<Tracked> tracked_;
+    std::vector<Bounds> bounds_;
+    std::vector<uint8_t> flags_;  // kMoved (since the previous pass), kTrigger
+    uint64_t matrixVersion_ = 1;  // the layer matrix was changed
+    uint64_t matrixSeen_ = 0;     // ... as of the last pass
+    Settings settingsSeen_{-1, -1, -1};
+
     // Per-pass buffers, kept between passes so a steady scene allocates nothing.
-    std::vector<Entry> entries_;
-    std::vector<Shape> shapes_;        // built only for colliders whose bounds meet another's
+    std::vector<Shape> shapes_;        // by slot, built only for colliders whose bounds meet another's
     std::vector<uint8_t> shapeReady_;
-    std::vector<uint32_t> large_;
-    std::vector<uint32_t> byLayer_;    // entries grouped by layer
+    std::vector<uint8_t> large_;       // by slot, colliders of the grid's layers too large for it
+    std::vector<uint32_t> largeSlots_;
+    std::vector<uint32_t> byLayer_;    // live slots grouped by layer
+    std::vector<uint32_t> movedByLayer_;  // live slots that moved since the previous pass, by layer
     uint32_t layerStart_[33] = {};
+    uint32_t movedStart_[33] = {};
     std::vector<Item> items_;
     std::vector<Item> sorted_;
     std::vector<uint32_t> bucketStart_;
-    std::vector<Pair> current_;
-    std::vector<uint64_t> previous_;
-    std::vector<uint64_t> swap_;
+    std::vector<Pair> found_;     // overlaps of this pass with a side that moved
+    std::vector<Pair> previous_;  // the overlaps that hold, by key
+    std::vector<Pair> swap_;
     std::vector<Began> began_;
     std::vector<Began> delivering_;
     float lastCellSize_ = 0;

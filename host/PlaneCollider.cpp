@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "host/Transform.h"
+
 namespace host {
 
 Shape PlaneCollider::WorldShape() const {
@@ -13,7 +15,9 @@ Shape PlaneCollider::WorldShape() const {
 }
 
 Bounds PlaneCollider::WorldBounds() const {
-    return LocalBoxBounds(center, Vec3(std::abs(size.x) * 0.5f, 0.0f, std::abs(size.y) * 0.5f));
+    return LocalBoxBounds(center, Half());
 }
+
+Bounds PlaneCollider::WorldBoundsOn(const Transform& own) const { return BoxBounds(own.LocalToWorld(), center, Half()); }
 
 }  // namespace host

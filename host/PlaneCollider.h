@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+
 #include "host/Collider.h"
 
 namespace host {
@@ -17,7 +19,12 @@ public:
     PlaneCollider() = default;
     PlaneCollider(const PlaneCollider&) = default;
     Shape WorldShape() const override;
+    Volume LocalVolume() const override { return {center, Vec3(size.x, size.y, 0.0f), 0.0f}; }
     Bounds WorldBounds() const override;
+    Bounds WorldBoundsOn(const Transform& own) const override;
+
+private:
+    Vec3 Half() const { return Vec3(std::abs(size.x) * 0.5f, 0.0f, std::abs(size.y) * 0.5f); }
 };
 
 }  // namespace host

@@ -15,6 +15,7 @@ public:
     SphereCollider() = default;
     SphereCollider(const SphereCollider&) = default;
     Shape WorldShape() const override;
+    Volume LocalVolume() const override { return {center, Vec3(radius, 0.0f, 0.0f), 0.0f}; }
 };
 
 }  // namespace host

@@ -238,6 +238,71 @@ TEST_F(PhysicsTest, SwitchingOffAndOnBeginsContactsThatStillHold) {
     EXPECT_EQ(contacts, (std::vector<std::string>{"flame:m1"}));
 }
 
+namespace {
+// Moves its object to a spot and reads the position back in the same update, once.
+class MoveAndRead : public Behaviour {
+    HOST_COMPONENT(MoveAndRead)
+public:
+    bool armed = false;
+    Vec3 to{0.0f};
+    void OnUpdate() override {
+        if (!armed) return;
+        armed = false;
+        GetTransform().SetPosition(to);
+        (void)GetTransform().Position();
+    }
+};
+}  // namespace
+
+// The pass keeps a still collider's bounds and the overlaps of still pairs: every way a collider's
+// volume can change without its own transform being written must still begin and end contacts.
+TEST_F(PhysicsTest, ContactsFollowEveryChangeOfAColliderThatKeepsItsOwnTransform) {
+    auto& gate = Box("gate", {0, 0, 0}, 11, true, Vec3(2));
+    gate.Add<ContactLog>();
+    auto& spare = Box("spare", {50, 0, 0}, 10);
+    auto& rig = host.CreateObject("rig");
+    rig.GetTransform().SetPosition({10, 0, 0});
+    auto& mover = rig.Add<MoveAndRead>();
+    auto& child = host.CreateObject("child", &rig.GetTransform());
+    child.SetLayer(10);
+    child.Add<BoxCollider>();
+    auto& far = *Box("far", {-10, 0, 0}, 10).Get<BoxCollider>();
+    auto& a = *Box("a", {20, 0, 0}, 10).Get<BoxCollider>();
+    Box("b", {20.5f, 0, 0}, 0).Add<ContactLog>();
+
+    auto expect = [&](const char* what, std::vector<std::string> expected) {
+        Step();
+        EXPECT_EQ(contacts, expected) << what;
+        contacts.clear();
+    };
+    expect("apart", {});
+    rig.GetTransform().SetPosition({0, 0, 0});
+    expect("the parent moves onto the gate", {"gate:child"});
+    rig.GetTransform().SetPosition({10, 0, 0});
+    expect("and off", {});
+    mover.armed = true;
+    mover.to = Vec3(0.5f, 0, 0);
+    Step();  // moved, and read, in this frame's update: seen at the next step
+    expect("moved and read in one update", {"gate:child"});
+    far.size = Vec3(30);
+    expect("a size written into the field", {"gate:far"});
+    far.size = Vec3(1);
+    expect("and back", {});
+    far.center = {10, 0, 0};
+    expect("a centre written into the field", {"gate:far"});
+    a.isTrigger = true;
+    expect("a trigger flag set", {"b:a"});
+    Physics::SetLayersCollide(10, 11, false);
+    expect("layers kept apart", {});
+    Physics::SetLayersCollide(10, 11, true);
+    expect("and allowed again", {"gate:child", "gate:far"});
+    // The last collider takes the slot of one switched off; the contacts that hold do not begin again.
+    spare.SetActive(false);
+    expect("another slot emptied", {});
+    a.GetTransform().SetPosition({20.2f, 0, 0});
+    expect("a moves, still overlapping the one that changed slot", {});
+}
+
 TEST_F(PhysicsTest, LayerMatrixAndSolidPairsReportNothing) {
     Physics::SetLayersCollide(10, 10, false);
     Box("m1", {0, 0, 0}, 10, true).Add<ContactLog>();
