@@ -27,7 +27,7 @@ uniform sampler2D uTex4; uniform sampler2D uTex5; uniform sampler2D uTex6; unifo
 out vec4 outColor;
 // The batch's textures by slot (1 to 8). The slot is the quad's, not the pixel's neighbours': the
 // footprint is taken out here, where every pixel of the block runs.
-vec4 Sample8(float slot, vec2 uv, vec2 dx, vec2 dy) {
+vec4 Sample(float slot, vec2 uv, vec2 dx, vec2 dy) {
     if (slot < 1.5) return textureGrad(uTex0, uv, dx, dy);
     if (slot < 2.5) return textureGrad(uTex1, uv, dx, dy);
     if (slot < 3.5) return textureGrad(uTex2, uv, dx, dy);
@@ -36,11 +36,6 @@ vec4 Sample8(float slot, vec2 uv, vec2 dx, vec2 dy) {
     if (slot < 6.5) return textureGrad(uTex5, uv, dx, dy);
     if (slot < 7.5) return textureGrad(uTex6, uv, dx, dy);
     return textureGrad(uTex7, uv, dx, dy);
-}
-// Slots 9 to 16 are slots 1 to 8 holding coverage in their one channel: white with it as alpha.
-vec4 Sample(float slot, vec2 uv, vec2 dx, vec2 dy) {
-    if (slot > 8.5) return vec4(1.0, 1.0, 1.0, Sample8(slot - 8.0, uv, dx, dy).r);
-    return Sample8(slot, uv, dx, dy);
 }
 void main() {
     vec2 dx = dFdx(vUv), dy = dFdy(vUv);
@@ -146,20 +141,10 @@ void Painter2D::Image(const PixelRect& r, GLuint texture, host::Vec4 uv, const h
     Quad(corners, texture, uv, tint, {r.w, r.h}, radius);
 }
 
-void Painter2D::Coverage(const PixelRect& r, GLuint texture, host::Vec4 uv, const host::Color& tint) {
-    if (tint.a <= 0.0f || texture == 0) return;
-    const host::Vec2 corners[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
-    Add(corners, Slot(texture) + static_cast<float>(kSlots), uv, tint, {r.w, r.h}, 0.0f);
-}
-
 void Painter2D::Quad(const host::Vec2 corners[4], GLuint texture, host::Vec4 uv, const host::Color& c,
                      host::Vec2 size, float radius) {
     if (c.a <= 0.0f) return;
-    Add(corners, Slot(texture), uv, c, size, radius);
-}
-
-void Painter2D::Add(const host::Vec2 corners[4], float textured, host::Vec4 uv, const host::Color& c, host::Vec2 size,
-                    float radius) {
+    const float textured = Slot(texture);
     const float hx = size.x * 0.5f, hy = size.y * 0.5f;
     radius = std::min(radius, std::min(hx, hy));
     // uv.y (v0) belongs to the top edge, the image's first row.

@@ -26,8 +26,6 @@ public:
     void Rect(const PixelRect& r, const host::Color& c, float radius = 0);
     // A texture region (u0,v0)-(u1,v1) with v0 at the top of the rectangle.
     void Image(const PixelRect& r, GLuint texture, host::Vec4 uv, const host::Color& tint, float radius = 0);
-    // A one-channel texture's region drawn as white with the channel as alpha (glyphs), tinted.
-    void Coverage(const PixelRect& r, GLuint texture, host::Vec4 uv, const host::Color& tint);
     // Four corners in order bottom-left, bottom-right, top-right, top-left (for rotated UI); size is the
     // quad's own width and height, used for rounded corners.
     void Quad(const host::Vec2 corners[4], GLuint texture, host::Vec4 uv, const host::Color& tint,
@@ -43,11 +41,8 @@ public:
 private:
     struct Vertex {
         float x, y, u, v, r, g, b, a, lx, ly, hx, hy, radius;
-        float textured;  // 0: flat colour; 1 to kSlots: the batch's texture slot sampled; kSlots more:
-                         // that slot's one channel as coverage
+        float textured;  // 0: flat colour; 1 to kSlots: the batch's texture slot sampled
     };
-    void Add(const host::Vec2 corners[4], float textured, host::Vec4 uv, const host::Color& tint, host::Vec2 size,
-             float radius);
     static constexpr size_t kSlots = 8;
     void Flush();
     // The texture's slot in the batch (1 up), flushing the batch when it is full; 0 for flat quads.

@@ -102,13 +102,13 @@ bool TextRenderer::Place(int32_t w, int32_t h, Page*& page, int32_t& x, int32_t&
             }
             return p.y + h > kPageSize;
         }()) {
-        // A page holds coverage only, one byte a texel (the painter draws it as white with that
-        // alpha). It starts without content: each glyph is written with the ring of clear texels
-        // around it that filtering may read, so no page of zeros is built and copied.
+        // The page starts without content: each glyph is written with the ring of clear texels
+        // around it that filtering may read, so the driver neither copies nor keeps resident a
+        // page's worth of zeros, only the rows glyphs fill.
         Page p;
         glGenTextures(1, &p.texture);
         glBindTexture(GL_TEXTURE_2D, p.texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kPageSize, kPageSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPageSize, kPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -145,19 +145,21 @@ const TextRenderer::Glyph* TextRenderer::GetGlyph(FontFace face, int32_t size, c
     if (w > 0 && h > 0 && Place(w, h, page, x, y)) {
         std::vector<unsigned char> coverage(static_cast<size_t>(w) * h);
         stbtt_MakeGlyphBitmap(font->face, coverage.data(), w, h, w, font->scale, font->scale, index);
-        // The coverage inside a one-texel clear border where the page has room: the gaps Place
-        // leaves between glyphs.
+        // White with the coverage as alpha (the painter tints it with the text's colour), inside a
+        // one-texel clear border where the page has room: the gaps Place leaves between glyphs.
         const int32_t bx0 = std::max(0, x - 1), by0 = std::max(0, y - 1);
         const int32_t bx1 = std::min(kPageSize, x + w + 1), by1 = std::min(kPageSize, y + h + 1);
         const int32_t bw = bx1 - bx0, bh = by1 - by0;
-        std::vector<uint8_t> cell(static_cast<size_t>(bw) * bh, 0);
-        for (int32_t row = 0; row < h; ++row)
-            std::copy_n(&coverage[static_cast<size_t>(row) * w], w,
-                        &cell[static_cast<size_t>(y + row - by0) * bw + (x - bx0)]);
+        std::vector<uint8_t> rgba(static_cast<size_t>(bw) * bh * 4, 0);
+        for (int32_t row = 0; row < h; ++row) {
+            uint8_t* out = &rgba[(static_cast<size_t>(y + row - by0) * bw + (x - bx0)) * 4];
+            for (int32_t col = 0; col < w; ++col, out += 4) {
+                out[0] = out[1] = out[2] = 255;
+                out[3] = coverage[static_cast<size_t>(row) * w + col];
+            }
+        }
         glBindTexture(GL_TEXTURE_2D, page->texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, bx0, by0, bw, bh, GL_RED, GL_UNSIGNED_BYTE, cell.data());
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, bx0, by0, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
         g.texture = page->texture;
         const float k = 1.0f / kPageSize;
         g.uv = {x * k, y * k, (x + w) * k, (y + h) * k};
@@ -190,7 +192,7 @@ void TextRenderer::Draw(Painter2D& painter, std::string_view utf8, float x, floa
         const Glyph* g = GetGlyph(face, size, cp);
         if (!g) continue;
         if (g->texture)
-            painter.Coverage({pen + g->left, base + g->top - g->height, g->width, g->height}, g->texture, g->uv, color);
+            painter.Image({pen + g->left, base + g->top - g->height, g->width, g->height}, g->texture, g->uv, color);
         pen += g->advance;
     }
 }
