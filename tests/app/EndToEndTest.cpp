@@ -231,7 +231,7 @@ std::ostream& operator<<(std::ostream& out, const Box& b) {
     return out << "(" << b.x0 << ", " << b.y0 << ") to (" << b.x1 << ", " << b.y1 << ")";
 }
 
-// Glyphs come from a one-channel atlas drawn as white with that channel as alpha: the title's box
+// Glyphs are drawn from the atlas as white with their coverage as alpha, tinted: the title's box
 // holds its colour in the letters and the scene between them, and nothing of it spills above.
 TEST_F(EndToEndTest, TheTitleIsDrawnAsLettersInsideItsInkBox) {
     ASSERT_EQ(Run("--frames 40 --size 720x1280",
