@@ -10,6 +10,7 @@
 #include <future>
 #include <sstream>
 
+#include "app/FreeHeap.h"
 #include "app/LeakCheckSupport.h"
 #include "app/Png.h"
 #include "app/PreviewScene.h"
@@ -288,6 +289,7 @@ bool Frontend::Frame() {
     fences_->EndFrame();
     counters_.EndDraw();
     counters_.EndFrame(stats_.drawCalls, scene_->Vertices(), scene_->Triangles());
+    FreeHeap::AfterFrame(frame_);
     // The shaders the first frame did not need are built once it is on the screen.
     if (frame_ == 1) Guard("building the remaining shaders", [&] { scene_->BuildRemainingPrograms(); });
     if (Faults() > faultsBefore) {

@@ -1,5 +1,6 @@
 #include "app/TextRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -101,11 +102,13 @@ bool TextRenderer::Place(int32_t w, int32_t h, Page*& page, int32_t& x, int32_t&
             }
             return p.y + h > kPageSize;
         }()) {
+        // The page starts without content: each glyph is written with the ring of clear texels
+        // around it that filtering may read, so the driver neither copies nor keeps resident a
+        // page's worth of zeros, only the rows glyphs fill.
         Page p;
         glGenTextures(1, &p.texture);
         glBindTexture(GL_TEXTURE_2D, p.texture);
-        std::vector<uint8_t> clear(static_cast<size_t>(kPageSize) * kPageSize * 4, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPageSize, kPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPageSize, kPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -142,13 +145,21 @@ const TextRenderer::Glyph* TextRenderer::GetGlyph(FontFace face, int32_t size, c
     if (w > 0 && h > 0 && Place(w, h, page, x, y)) {
         std::vector<unsigned char> coverage(static_cast<size_t>(w) * h);
         stbtt_MakeGlyphBitmap(font->face, coverage.data(), w, h, w, font->scale, font->scale, index);
-        // White with the coverage as alpha: the painter tints it with the text's colour.
-        std::vector<uint8_t> rgba(coverage.size() * 4, 255);
-        for (size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
+        // White with the coverage as alpha (the painter tints it with the text's colour), inside a
+        // one-texel clear border where the page has room: the gaps Place leaves between glyphs.
+        const int32_t bx0 = std::max(0, x - 1), by0 = std::max(0, y - 1);
+        const int32_t bx1 = std::min(kPageSize, x + w + 1), by1 = std::min(kPageSize, y + h + 1);
+        const int32_t bw = bx1 - bx0, bh = by1 - by0;
+        std::vector<uint8_t> rgba(static_cast<size_t>(bw) * bh * 4, 0);
+        for (int32_t row = 0; row < h; ++row) {
+            uint8_t* out = &rgba[(static_cast<size_t>(y + row - by0) * bw + (x - bx0)) * 4];
+            for (int32_t col = 0; col < w; ++col, out += 4) {
+                out[0] = out[1] = out[2] = 255;
+                out[3] = coverage[static_cast<size_t>(row) * w + col];
+            }
+        }
         glBindTexture(GL_TEXTURE_2D, page->texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, bx0, by0, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
         g.texture = page->texture;
         const float k = 1.0f / kPageSize;
         g.uv = {x * k, y * k, (x + w) * k, (y + h) * k};

@@ -10,7 +10,8 @@ one "key value" line each:
   frames                 the frames of the memory run (3,000, the built-in player playing)
   rss_after_wave_mib     resident memory when the first wave ended (its "wave_won" or "wave_lost"
                          event), or, if none ended, when the first row was released
-  rss_end_mib            resident memory at the last look before the process ended
+  rss_end_mib            the most resident memory over the last tenth of the run's looks (the very
+                         last looks may fall in the teardown, which frees)
   rss_peak_mib           the process's peak resident memory
   main_cpu_ms_per_frame  the main thread's CPU time (game and rendering together) over the frames
 From the binary's own counters (--stats, thread CPU time), over the same frames:
@@ -83,12 +84,14 @@ with tempfile.TemporaryDirectory() as tmp:
     p = subprocess.Popen(base + ["--frames", str(frames), "--autoplay", "--events", events, "--stats", stats], env=env,
                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     after_wave = released = rss = peak = cpu = None
+    looks = []
     while p.poll() is None:
         try:
             now = status(p.pid, "VmRSS"), status(p.pid, "VmHWM"), main_thread_cpu_s(p.pid)
             if now[0] is None:
                 continue  # ended: its memory is gone, keep the last look
             rss, peak, cpu = now
+            looks.append(rss)
             if after_wave is None and os.path.exists(events):
                 with open(events) as fh:
                     text = fh.read()
@@ -109,7 +112,7 @@ with open(out, "w") as fh:
     fh.write(f"frames {frames}\n")
     fh.write(f"rss_after_wave_mib {(after_wave if after_wave is not None else released or 0):.1f}\n")
     fh.write(f"first_wave_ended {int(after_wave is not None)}\n")
-    fh.write(f"rss_end_mib {rss or 0:.1f}\n")
+    fh.write(f"rss_end_mib {max(looks[len(looks) * 9 // 10:], default=0):.1f}\n")
     fh.write(f"rss_peak_mib {peak or 0:.1f}\n")
     fh.write(f"main_cpu_ms_per_frame {(cpu or 0) * 1000 / frames:.3f}\n")
     fh.write(f"first_present_ms {statistics.median(presents):.1f}\n")

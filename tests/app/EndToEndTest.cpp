@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -228,6 +229,31 @@ struct Box {
 
 std::ostream& operator<<(std::ostream& out, const Box& b) {
     return out << "(" << b.x0 << ", " << b.y0 << ") to (" << b.x1 << ", " << b.y1 << ")";
+}
+
+// Glyphs are drawn from the atlas as white with their coverage as alpha, tinted: the title's box
+// holds its colour in the letters and the scene between them, and nothing of it spills above.
+TEST_F(EndToEndTest, TheTitleIsDrawnAsLettersInsideItsInkBox) {
+    ASSERT_EQ(Run("--frames 40 --size 720x1280",
+                  "at 0.5 layout " + dir + "/home.json\nat 0.5 screenshot " + dir + "/home.png\n"),
+              0);
+    std::string error;
+    auto layout = host::Json::ReadFile(dir + "/home.json", &error);
+    ASSERT_TRUE(layout) << error;
+    std::optional<Box> ink;
+    for (const auto& e : (*layout)["elements"])
+        if (e.contains("text") && e["text"] == "Gatekeeper") ink = Box::Of(e["ink"]);
+    ASSERT_TRUE(ink);
+    const RgbaImage home = Load("home.png");
+    // The layout counts y up from the bottom; the picture's rows go down from the top.
+    const float w = static_cast<float>(home.width), h = static_cast<float>(home.height);
+    const auto titleYellow = [](Rgb p) { return p.r > 200 && p.g > 170 && p.b < 150; };
+    const float inside = Share(home, ink->x0 / w, (h - ink->y1) / h, ink->x1 / w, (h - ink->y0) / h, titleYellow);
+    const float above = Share(home, ink->x0 / w, (h - ink->y1 - 12) / h, ink->x1 / w, (h - ink->y1) / h, titleYellow);
+    EXPECT_GT(inside, 0.15f) << "the letters are missing";
+    // About 0.28 as drawn; each glyph's cell drawn solid fills about 0.49.
+    EXPECT_LT(inside, 0.4f) << "the glyphs are drawn as solid blocks";
+    EXPECT_LT(above, 0.01f);
 }
 
 // One size, the insets its kind of device has, and the wave played on it.
