@@ -55,15 +55,9 @@ void PlaybackSystem::AfterRoutines(float dt) {
     }
     const float unscaled = host_.UnscaledDeltaTime();
     for (SoundSource* s : sounds_) s->Advance(unscaled);
-    // The controllers lie far apart: the lines of their playback state (from the state time to the
-    // speed, which may straddle two) are asked for early.
-    constexpr size_t kAhead = 8;
+    constexpr size_t kAhead = 8;  // the controllers lie far apart: their lines are asked for early
     for (size_t i = 0; i < animators_.size(); ++i) {
-        if (i + kAhead < animators_.size()) {
-            const Animator* ahead = animators_[i + kAhead];
-            __builtin_prefetch(&ahead->stateTime_);
-            __builtin_prefetch(&ahead->speed);
-        }
+        if (i + kAhead < animators_.size()) __builtin_prefetch(animators_[i + kAhead]);
         animators_[i]->Advance(dt);
     }
 }

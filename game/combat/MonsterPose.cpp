@@ -60,11 +60,9 @@ void MonsterPose::OnDeactivate() {
     if (auto* s = Owner().GetHost().FindSystem<MonsterPoseSystem>()) s->Remove(*this);
 }
 
-void MonsterPose::PoseFrame() {
+void MonsterPose::PoseFrame(double now) {
     host::Animator* a = animator.Get();
     if (!a) return;
-    // The frame is this host's: it is the one calling.
-    const double now = host::Host::Current().Time();
     const int32_t state = a->LastTrigger();
     if (a->TriggerCount() != seenTriggers_) {
         seenTriggers_ = a->TriggerCount();
@@ -93,7 +91,8 @@ void MonsterPose::PoseFrame() {
     const float pace = m && m->speed > 0 ? m->speed : 1.0f;
     const float stride = t * mo.stride * pace;
     // Attack cycles elapsed: the blows land on the whole numbers, as the attack routine deals them.
-    const double rate = m && m->monsterIndie.AttackSpeed > 0 ? m->monsterIndie.AttackSpeed : 1.0;
+    // (Only an attack reads them: the monster's rate is read only then.)
+    const double rate = attacking && m && m->monsterIndie.AttackSpeed > 0 ? m->monsterIndie.AttackSpeed : 1.0;
     const double cycles = static_cast<double>(since) * rate;
     const float attackA = attacking ? AttackCurve(Frac(cycles)) : 0.0f;
     const float deathK = dead ? std::clamp(since / std::max(death.seconds, 1e-3f), 0.0f, 1.0f) : 0.0f;

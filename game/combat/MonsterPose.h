@@ -95,8 +95,9 @@ public:
 
 private:
     friend class MonsterPoseSystem;
-    // The frame's pose, from the controller's state; MonsterPoseSystem calls it once a frame.
-    void PoseFrame();
+    // The frame's pose, from the controller's state, at the host's time now; MonsterPoseSystem calls
+    // it once a frame.
+    void PoseFrame(double now);
     // Where this pose sits in its system's list; a copy is in none.
     struct Listed {
         size_t at = SIZE_MAX;

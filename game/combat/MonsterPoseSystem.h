@@ -1,8 +1,7 @@
 #pragma once
 // Runs every live monster pose once a frame, after the late update and before anything is drawn,
-// from one dense list rather than through each pose's behaviour call: a wave's poses, animators,
-// monsters and pivots lie far apart in memory, so the list keeps where each pose's inputs lie and
-// asks for them a few poses ahead of their turn.
+// from one list of its own rather than as a behaviour the host calls in its late update: the host's
+// phase list and call are passed by, and the frame's time is read once for all of them.
 //
 // The poses run where the late update would have run them: they are the last behaviours of that
 // step, and nothing between it and this system's step reads or writes what a pose touches. As in a
@@ -32,18 +31,10 @@ public:
     void Remove(MonsterPose& pose);
     size_t Count() const { return entries_.size(); }
 
-    // Where a pose's inputs lie, refreshed by the pose on each turn: hints for asking for their
-    // lines early, never dereferenced.
-    struct Lines {
-        const void* at[4] = {};
-        uint32_t slots[4] = {};
-    };
-
 private:
     friend class MonsterPose;
     struct Entry {
         MonsterPose* pose;
-        Lines lines;
         int64_t joinedFrame;  // joined after the animation step of this frame: its turn is the next
         bool started;
     };
