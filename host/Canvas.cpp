@@ -23,23 +23,35 @@ Rect Canvas::PixelRect() const {
 }
 
 void Canvas::Refresh() {
-    if (!Attached()) return;
+    if (UIRect* root = PlaceRoot()) root->LayoutTree();
+}
+
+UIRect* Canvas::PlaceRoot() {
+    if (!Attached()) return nullptr;
     UIRect* root = Owner().Get<UIRect>();
-    if (!root) return;
+    if (!root) return nullptr;
     const float scale = scaleFactor > 0 ? scaleFactor : 1.0f;
     const Rect px = PixelRect();
-    root->anchorMin_ = root->anchorMax_ = root->pivot_ = Vec2(0.5f);
-    root->sizeDelta_ = px.Size() / scale;
+    const Vec2 centre(0.5f), size = px.Size() / scale;
+    if (root->anchorMin_ != centre || root->anchorMax_ != centre || root->pivot_ != centre || root->sizeDelta_ != size)
+        root->Changed();
+    root->anchorMin_ = root->anchorMax_ = root->pivot_ = centre;
+    root->sizeDelta_ = size;
     Transform& t = GetTransform();
     if (!t.Parent()) {
         t.SetLocalScale(Vec3(scale));
         t.SetLocalRotation(kIdentity);
         root->SetAnchoredPosition(px.Center());
     }
-    root->LayoutTree();
+    return root;
 }
 
-void Canvas::OnSceneEnable() { Owner().GetHost().GetSystem<UISystem>().Add(*this); }
+// A canvas that comes alive has its whole tree laid out at the next pass.
+void Canvas::OnSceneEnable() {
+    UISystem& ui = Owner().GetHost().GetSystem<UISystem>();
+    ui.Add(*this);
+    if (UIRect* root = Owner().Get<UIRect>()) root->Changed();
+}
 void Canvas::OnSceneDisable() {
     if (auto* s = Owner().GetHost().FindSystem<UISystem>()) s->Remove(*this);
 }

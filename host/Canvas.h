@@ -36,8 +36,8 @@ public:
     void SetPixelSize(const Vec2& pixels) { pixelSize_ = pixels; }
     void UseScreenSize() { pixelSize_.reset(); }
 
-    // Places the root rectangle over the pixel rectangle and lays the whole tree out; the UI system
-    // does this once a frame before rendering.
+    // Places the root rectangle over the pixel rectangle and lays the whole tree out now. The UI
+    // system places the root once a frame before rendering and lays out only what changed.
     void Refresh();
 
 protected:
@@ -45,6 +45,11 @@ protected:
     void OnSceneDisable() override;
 
 private:
+    friend class UISystem;
+    // Places the root rectangle over the pixel rectangle; a root that changed size tells the UI system.
+    // Null when there is no root to place.
+    UIRect* PlaceRoot();
+
     std::optional<Vec2> pixelSize_;
 };
 

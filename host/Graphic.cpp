@@ -16,7 +16,11 @@ Color32 Color32::From(const Color& c) {
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
-UIRect* Graphic::Rect() const { return Attached() ? Owner().Get<UIRect>() : nullptr; }
+// Found once: an object's first rectangle stays its first while it lives.
+UIRect* Graphic::Rect() const {
+    if (!rect_ && Attached()) rect_ = Owner().Get<UIRect>();
+    return rect_;
+}
 
 bool Graphic::Raycast(const Vec2& screenPoint, const Camera* eventCamera) const {
     const UIRect* r = Rect();
@@ -27,6 +31,11 @@ bool Graphic::Raycast(const Vec2& screenPoint, const Camera* eventCamera) const 
             if (!f->IsRaycastLocationValid(screenPoint, eventCamera)) return false;
     }
     return true;
+}
+
+void Graphic::MarkDirty() {
+    dirty_ = true;
+    if (system_ && !queued_) system_->Rebuild(*this);
 }
 
 void Graphic::RebuildIfDirty() {

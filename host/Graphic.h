@@ -2,7 +2,8 @@
 // Something drawn on a UI canvas over its object's rectangle (UIRect): an image, a text label, or a
 // graphic with a mesh of its own. A custom-mesh graphic derives from Graphic and overrides
 // OnPopulateMesh; the mesh is rebuilt before rendering whenever it has been marked dirty or its
-// rectangle has changed size, never otherwise.
+// rectangle has changed size, never otherwise. The UI system looks only at graphics marked dirty,
+// shown, or under a rectangle that changed.
 //
 // raycastTarget: the graphic takes the pointer (and hides what lies beneath it from the pointer).
 #include <cstdint>
@@ -15,6 +16,7 @@ namespace host {
 
 class Camera;
 class UIRect;
+class UISystem;
 
 class Graphic : public Component {
 public:
@@ -26,8 +28,8 @@ public:
     bool Raycast(const Vec2& screenPoint, const Camera* eventCamera) const;
 
     // Marks layout, vertices and material for rebuilding (all the same to this host: the mesh).
-    void SetAllDirty() { dirty_ = true; }
-    void SetVerticesDirty() { dirty_ = true; }
+    void SetAllDirty() { MarkDirty(); }
+    void SetVerticesDirty() { MarkDirty(); }
     bool IsDirty() const { return dirty_; }
     // Rebuilds the mesh now if it is dirty; the UI system calls this before rendering.
     void RebuildIfDirty();
@@ -46,13 +48,24 @@ protected:
     // Fills the mesh; the default is one quad over the rectangle in the graphic's colour.
     virtual void OnPopulateMesh(MeshBuilder& toFill);
 
+    // A graphic that overrides these calls them: they enter it in the UI system, which rebuilds and
+    // hit-tests only the graphics it holds.
     void OnSceneEnable() override;
     void OnSceneDisable() override;
 
 private:
+    friend class UISystem;
+    void MarkDirty();
+
     MeshBuilder mesh_;
     Vec2 builtSize_{-1.0f};
     uint64_t rebuilds_ = 0;
+    // Kept by the UI system while the graphic is live: when it joined (the order graphics are
+    // rebuilt in) and whether it waits to be looked at in the next pass.
+    mutable UIRect* rect_ = nullptr;
+    UISystem* system_ = nullptr;
+    uint64_t joined_ = 0;
+    bool queued_ = false;
     bool dirty_ = true;
 };
 

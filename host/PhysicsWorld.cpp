@@ -394,7 +394,10 @@ void PhysicsWorld::DeliverContacts() {
     delivering_.swap(began_);
     // A collider switched off or destroyed by an earlier handler has a new serial (or none), so its
     // remaining contacts of this step are dropped. Its memory lives until the end of the frame.
-    for (const Began& c : delivering_) {
+    // Index loop over copies: a handler that brings colliders alive may grow the buffers (this one
+    // among them), so no reference into the list outlives a handler.
+    for (size_t n = 0; n < delivering_.size(); ++n) {
+        const Began c = delivering_[n];
         auto valid = [&] { return c.a->serial_ == c.serialA && c.b->serial_ == c.serialB; };
         if (!valid()) continue;
         SceneObject& oa = c.a->Owner();

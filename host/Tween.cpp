@@ -11,7 +11,7 @@ Tween& Tween::WithEase(Ease ease) {
     return *this;
 }
 Tween& Tween::WithDelay(float seconds) {
-    if (auto* s = system_ ? system_->Find(*this) : nullptr) s->delay = std::isfinite(seconds) && seconds > 0 ? seconds : 0;
+    if (auto* s = system_ ? system_->Find(*this) : nullptr) s->delay = std::isfinite(seconds) && seconds > 0 ? seconds : 0.0f;
     return *this;
 }
 Tween& Tween::WhenComplete(std::function<void()> callback) {
@@ -23,7 +23,10 @@ Tween& Tween::UseUnscaledTime(bool unscaled) {
     return *this;
 }
 Tween& Tween::WithSnapping(bool snapping) {
-    if (auto* s = system_ ? system_->Find(*this) : nullptr) s->snapping = snapping;
+    if (auto* s = system_ ? system_->Find(*this) : nullptr) {
+        s->snapping = snapping;
+        s->fast = system_->FastCase(*s);
+    }
     return *this;
 }
 void Tween::Cancel(bool complete) {
@@ -41,7 +44,7 @@ bool Tween::IsRunning() const {
 }
 float Tween::TotalDuration() const {
     const auto* s = system_ ? system_->Find(*this) : nullptr;
-    return s ? s->delay + s->duration : 0.0f;
+    return s ? static_cast<float>(s->delay) + static_cast<float>(s->duration) : 0.0f;
 }
 
 }  // namespace host

@@ -140,7 +140,7 @@ void TweenSystem::Adopt(uint32_t q, bool isSequence, uint32_t index, float start
     } else {
         DetachRootTween(index);
         tweens_[index].owner = static_cast<int32_t>(q);
-        length = tweens_[index].delay + tweens_[index].duration;
+        length = static_cast<float>(tweens_[index].delay) + static_cast<float>(tweens_[index].duration);
     }
     SequenceSlot& s = sequences_[q];
     SequenceStep step;
@@ -187,7 +187,8 @@ void TweenSystem::ReleaseTween(uint32_t index) {
     TweenSlot& s = tweens_[index];
     if (!s.live) return;
     DetachRootTween(index);
-    s.live = s.plain = false;
+    s.live = false;
+    s.fast = detail::kNotFast;
     s.target = nullptr;
     ++s.generation;
     tweenCallbacks_[index] = nullptr;
@@ -315,9 +316,9 @@ void TweenSystem::Apply(TweenSlot& s, uint32_t index, float e, bool end) {
             }
             Vec3 v = vec();
             // Each hop is a parabola over its share of the way: 0 at its ends, height at its middle.
-            const float hops = e * static_cast<float>(std::max(1, s.jumps));
+            const float hops = e * static_cast<float>(std::max(1, extras_[index].jumps));
             const float u = hops - std::floor(hops);
-            v.y += s.height * 4.0f * u * (1.0f - u);
+            v.y += extras_[index].height * 4.0f * u * (1.0f - u);
             tr().SetPosition(snap(v));
             break;
         }
@@ -339,6 +340,12 @@ void TweenSystem::Apply(TweenSlot& s, uint32_t index, float e, bool end) {
     }
 }
 
+uint8_t TweenSystem::FastCase(const TweenSlot& s) const {
+    // Once a clock has gone back, a started tween may be inside its delay again: no common case.
+    if (clockWentBack_ || !s.live || !s.started || s.cancelled || s.snapping) return detail::kNotFast;
+    return s.kind == TweenKind::LocalMove ? detail::kFastMove : s.kind == TweenKind::Scale ? detail::kFastScale : detail::kNotFast;
+}
+
 TweenSystem::Outcome TweenSystem::SeekTween(uint32_t index, double time, const uint32_t* generations) {
     TweenSlot& s = tweens_[index];
     if (!s.live || s.cancelled) return Outcome::Ended;
@@ -349,36 +356,13 @@ TweenSystem::Outcome TweenSystem::SeekTween(uint32_t index, double time, const u
     }
     if (!s.started) {
         s.started = true;
-        s.plain = s.kind == TweenKind::LocalMove || s.kind == TweenKind::Scale;
+        s.fast = FastCase(s);
         Capture(s, index);
     }
     const double run = time - s.delay;
     const bool finished = run + kTimeSlack >= s.duration;
     Apply(s, index, finished ? 1.0f : ApplyEase(s.ease, static_cast<float>(run / s.duration)), finished);
     return finished ? Outcome::Completed : Outcome::Running;
-}
-
-// The common case of a step, inline: a local move or a scale that has started and does not finish
-// in this step. It computes what SeekTween and Apply would, in the same order, so values are the
-// same to the bit; anything else (a delay still running, a first step, the last step, a dead
-// target, other kinds) is left to SeekTween.
-inline bool TweenSystem::RunningMoveOrScale(TweenSlot& s, const uint32_t* generations, Vec3& value) const {
-    if (!s.plain) return false;
-    const double time = s.elapsed;
-    if (time + kTimeSlack < s.delay || generations[s.targetSlot] != s.targetGeneration) return false;
-    const double run = time - s.delay;
-    if (run + kTimeSlack >= s.duration) return false;
-    const float e = detail::curves::EaseCurve(s.ease, static_cast<float>(run / s.duration));
-    // Lerp on all four lanes at once: each lane is the same single-precision subtract, multiply and
-    // add as the one-component Lerp, so the value is the same to the bit.
-    Lanes from, to;
-    std::memcpy(&from, &s.from, sizeof from);
-    std::memcpy(&to, &s.to, sizeof to);
-    const Lanes t = {e, e, e, e};
-    const Lanes v = from + (to - from) * t;
-    value = Vec3(v[0], v[1], v[2]);
-    if (s.snapping) value = Snap(value);
-    return true;
 }
 
 TweenSystem::Outcome TweenSystem::SeekSequence(uint32_t index, double time) {
@@ -416,33 +400,64 @@ void TweenSystem::AfterRoutines(float dt) {
     const auto frame = static_cast<int32_t>(host_.FrameCount());
     const float unscaled = host_.UnscaledDeltaTime();
     const uint32_t* generations = detail::Registry::generations().data();
-    // Nothing below calls game code (callbacks are queued), so the pools cannot move meanwhile.
+    // What a tween's clock advances by, scaled (0) or unscaled (1).
+    const double advance[2] = {dt, unscaled};
+    // While no clock has gone back, a started tween is past its delay for good.
+    if ((dt < 0.0f || unscaled < 0.0f) && !clockWentBack_) {
+        clockWentBack_ = true;
+        for (TweenSlot& s : tweens_) s.fast = detail::kNotFast;
+    }
+    // Nothing below calls game code (callbacks are queued), so the pools cannot move meanwhile;
+    // the root list changes only where a tween ends.
     TweenSlot* const slots = tweens_.data();
-    for (size_t k = 0; k < rootTweens_.size();) {
-        const uint32_t i = rootTweens_[k];
+    const uint32_t* roots = rootTweens_.data();
+    size_t count = rootTweens_.size();
+    for (size_t k = 0; k < count;) {
+        const uint32_t i = roots[k];
         TweenSlot& s = slots[i];
         if (s.stamp == frame) {
             ++k;
             continue;
         }
-        s.elapsed += s.unscaled ? unscaled : dt;
-        Vec3 value;
-        if (RunningMoveOrScale(s, generations, value)) {
-            auto& t = *static_cast<Transform*>(s.target);
-            if (s.kind == TweenKind::LocalMove)
-                t.SetLocalPosition(value);
-            else
-                t.SetLocalScale(value);
-            ++k;
-            continue;
+        s.elapsed += advance[s.unscaled];
+        // The common case, inline: a local move or a scale that has started and does not finish in
+        // this step. It computes what SeekTween and Apply would, in the same order, so values are the
+        // same to the bit; anything else (a delay still running, a first step, the last step, a dead
+        // target, other kinds) is left to SeekTween.
+        if (s.fast != detail::kNotFast && generations[s.targetSlot] == s.targetGeneration) {
+            const double run = s.elapsed - s.delay;
+            if (run + kTimeSlack < s.duration) {
+                const float e = detail::curves::EaseCurve(s.ease, static_cast<float>(run / s.duration));
+                // Lerp on all four lanes at once: each lane is the same single-precision subtract,
+                // multiply and add as the one-component Lerp, so the value is the same to the bit.
+                Lanes from, to;
+                std::memcpy(&from, &s.from, sizeof from);
+                std::memcpy(&to, &s.to, sizeof to);
+                const Lanes t = {e, e, e, e};
+                const Lanes v = from + (to - from) * t;
+                struct alignas(16) {
+                    Vec3 xyz;
+                    float w;
+                } value;
+                std::memcpy(&value, &v, sizeof value);
+                auto& target = *static_cast<Transform*>(s.target);
+                if (s.fast == detail::kFastMove)
+                    target.SetLocalPosition(value.xyz);
+                else
+                    target.SetLocalScale(value.xyz);
+                ++k;
+                continue;
+            }
         }
         const Outcome r = SeekTween(i, s.elapsed, generations);
-        if (r == Outcome::Running) {
+        if (r != Outcome::Running) {
+            if (r == Outcome::Completed) Queue(tweenCallbacks_[i], &tweens_[i]);
+            ReleaseTween(i);  // swaps another root into position k
+        } else {
             ++k;
-            continue;
         }
-        if (r == Outcome::Completed) Queue(tweenCallbacks_[i], &tweens_[i]);
-        ReleaseTween(i);  // swaps another root into position k
+        roots = rootTweens_.data();
+        count = rootTweens_.size();
     }
     for (size_t k = 0; k < rootSequences_.size();) {
         const uint32_t i = rootSequences_[k];
@@ -506,12 +521,12 @@ void TweenSystem::Flush() {
 
 void TweenSystem::CancelTween(uint32_t index, bool complete) {
     TweenSlot& s = tweens_[index];
-    if (complete && SeekTween(index, static_cast<double>(s.delay) + s.duration + 1.0, detail::Registry::generations().data()) == Outcome::Completed)
+    if (complete && SeekTween(index, s.delay + s.duration + 1.0, detail::Registry::generations().data()) == Outcome::Completed)
         Queue(tweenCallbacks_[index], &tweens_[index]);
     if (tweens_[index].owner >= 0) {
         // Its sequence skips it from now on and frees it with itself.
         tweens_[index].cancelled = true;
-        tweens_[index].plain = false;
+        tweens_[index].fast = detail::kNotFast;
         tweenCallbacks_[index] = nullptr;
     } else {
         ReleaseTween(index);

@@ -48,25 +48,32 @@ struct TweenSlot {
     // or a single axis in x.
     Vec4 from{0.0f}, to{0.0f};
     double elapsed = 0;
-    float delay = 0, duration = 0;
-    float height = 0;  // jump height
-    int32_t jumps = 1;
+    // Seconds, each a float's value; held wide so the step reckons with them as they are.
+    double delay = 0, duration = 0;
     uint32_t generation = 0;
     int32_t owner = -1;  // sequence slot, or -1 on its own
     uint32_t rootPos = 0;
     int32_t stamp = 0;   // frame in which it was made (low bits are enough to tell this frame)
     Ease ease = Ease::Default;
     TweenKind kind = TweenKind::Delay;
-    uint8_t axis = 0;
-    bool live = false, started = false, unscaled = false, snapping = false, cancelled = false;
-    bool plain = false;  // a started local move or scale, live and not cancelled: the step's common case
+    // The step's common case: a started local move or scale, live, not cancelled and not snapping
+    // (kFastMove, kFastScale); kNotFast for every other tween.
+    uint8_t fast = 0;
+    bool unscaled = false;
+    uint8_t axis : 2 = 0;
+    bool live : 1 = false, started : 1 = false, snapping : 1 = false, cancelled : 1 = false;
 };
+// 96 bytes: the step finds a slot with a shift, and reads fewer lines.
+static_assert(sizeof(TweenSlot) == 96);
+inline constexpr uint8_t kNotFast = 0, kFastMove = 1, kFastScale = 2;
 
 // What only some kinds need, kept apart from the hot slots.
 struct TweenExtra {
     GetColorFn getColor = nullptr;
     SetColorFn setColor = nullptr;
     int32_t resolution = 10;
+    float height = 0;  // jump height
+    int32_t jumps = 1;
 };
 
 struct PathData {
@@ -130,7 +137,8 @@ private:
     const detail::SequenceSlot* Find(const Sequence& s) const;
 
     Outcome SeekTween(uint32_t index, double time, const uint32_t* generations);
-    bool RunningMoveOrScale(detail::TweenSlot& s, const uint32_t* generations, Vec3& value) const;
+    // Which common case of the step a tween is (detail::kFast...), from its kind and settings.
+    uint8_t FastCase(const detail::TweenSlot& s) const;
     Outcome SeekSequence(uint32_t index, double time);
     void Capture(detail::TweenSlot& s, uint32_t index);
     void Apply(detail::TweenSlot& s, uint32_t index, float eased, bool end);
@@ -171,6 +179,7 @@ private:
     };
     std::vector<PendingCallback> pending_;
     bool flushing_ = false;
+    bool clockWentBack_ = false;  // a step was given a negative delta (never by the host)
 };
 
 }  // namespace host

@@ -107,8 +107,9 @@ Tween Tweens::Jump(Transform& target, const Vec3& to, float height, int32_t jump
     TweenSlot* s;
     Tween t = Make(TweenKind::Jump, &target, duration, s);
     s->to = Vec4(to, 0.0f);
-    s->height = height;
-    s->jumps = std::max(1, jumps);
+    detail::TweenExtra& extra = Tweens::System().ExtraOf(t.index_);
+    extra.height = height;
+    extra.jumps = std::max(1, jumps);
     s->snapping = snapping;
     return t;
 }

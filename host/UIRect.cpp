@@ -8,12 +8,65 @@
 #include "host/Canvas.h"
 #include "host/SceneObject.h"
 #include "host/Transform.h"
+#include "host/UISystem.h"
 
 namespace host {
 
+UIRect::UIRect(const UIRect& other)
+    : Component(other),
+      anchorMin_(other.anchorMin_),
+      anchorMax_(other.anchorMax_),
+      pivot_(other.pivot_),
+      sizeDelta_(other.sizeDelta_),
+      reference_(other.reference_),
+      hasWritten_(other.hasWritten_) {
+    Enlist();
+}
+
+UIRect::~UIRect() { Leave(); }
+
+void UIRect::OnComponentDestroyed() { Leave(); }
+
+std::vector<UIRect*>& UIRect::Unclaimed() {
+    // Never freed: rectangles of hosts torn down at exit leave it after static destruction began.
+    static auto* list = new std::vector<UIRect*>();
+    return *list;
+}
+
+void UIRect::Enlist() {
+    std::vector<UIRect*>& list = Unclaimed();
+    unclaimed_ = static_cast<uint32_t>(list.size());
+    list.push_back(this);
+}
+
+void UIRect::Leave() {
+    if (unclaimed_ != kNowhere) {
+        std::vector<UIRect*>& list = Unclaimed();
+        list[unclaimed_] = list.back();
+        list[unclaimed_]->unclaimed_ = unclaimed_;
+        list.pop_back();
+        unclaimed_ = kNowhere;
+    }
+    if (system_) system_->Forget(*this);
+}
+
+void UIRect::Changed() {
+    if (system_ && !queued_) system_->Relayout(*this);
+}
+
 UIRect* UIRect::ParentRect() const {
     const Transform* p = GetTransform().Parent();
-    return p ? p->Owner().Get<UIRect>() : nullptr;
+    if (!p) return nullptr;
+    // An object's first rectangle stays its first while it lives (components are only ever added).
+    if (p == parentSeen_ && detail::Registry::Generation(parentSlot_) == parentGeneration_) return parentRect_;
+    UIRect* r = p->Owner().Get<UIRect>();
+    if (r) {
+        parentSeen_ = p;
+        parentSlot_ = p->Slot();
+        parentGeneration_ = p->Generation();
+        parentRect_ = r;
+    }
+    return r;
 }
 
 Rect UIRect::ParentLocalRect() const {
@@ -59,23 +112,28 @@ void UIRect::SetAnchoredPosition3D(const Vec3& v) {
     t.SetLocalPosition(Vec3(local.x, local.y, v.z));
 }
 
+// Each setter tells the UI system when the rectangle's size or pivot may have moved what lies under it.
 void UIRect::SetAnchorMin(const Vec2& v) {
     const Vec2 a = AnchoredPosition();
+    if (v != anchorMin_) Changed();
     anchorMin_ = v;
     Place(a);
 }
 void UIRect::SetAnchorMax(const Vec2& v) {
     const Vec2 a = AnchoredPosition();
+    if (v != anchorMax_) Changed();
     anchorMax_ = v;
     Place(a);
 }
 void UIRect::SetPivot(const Vec2& v) {
     const Vec2 a = AnchoredPosition();
+    if (v != pivot_) Changed();
     pivot_ = v;
     Place(a);
 }
 void UIRect::SetSizeDelta(const Vec2& v) {
     const Vec2 a = AnchoredPosition();
+    if (v != sizeDelta_) Changed();
     sizeDelta_ = v;
     Place(a);
 }
@@ -84,12 +142,16 @@ Vec2 UIRect::OffsetMin() const { return AnchoredPosition() - sizeDelta_ * pivot_
 Vec2 UIRect::OffsetMax() const { return AnchoredPosition() + sizeDelta_ * (Vec2(1.0f) - pivot_); }
 void UIRect::SetOffsetMin(const Vec2& v) {
     const Vec2 max = OffsetMax();
-    sizeDelta_ = max - v;
+    const Vec2 size = max - v;
+    if (size != sizeDelta_) Changed();
+    sizeDelta_ = size;
     Place(v + sizeDelta_ * pivot_);
 }
 void UIRect::SetOffsetMax(const Vec2& v) {
     const Vec2 min = OffsetMin();
-    sizeDelta_ = v - min;
+    const Vec2 size = v - min;
+    if (size != sizeDelta_) Changed();
+    sizeDelta_ = size;
     Place(min + sizeDelta_ * pivot_);
 }
 
@@ -126,6 +188,12 @@ Rect UIRect::PixelRect() const {
 void UIRect::LayoutTree() { LayoutWithin(ParentLocalRect()); }
 
 void UIRect::LayoutWithin(const Rect& parent) {
+    const Rect mine = LayOutWithin(parent);
+    for (Transform* child : GetTransform().Children())
+        if (UIRect* r = child->Owner().Get<UIRect>()) r->LayoutWithin(mine);
+}
+
+Rect UIRect::LayOutWithin(const Rect& parent) {
     Sync();
     const Vec2 now = AnchorReferenceIn(parent);
     if (now != reference_) {
@@ -135,10 +203,12 @@ void UIRect::LayoutWithin(const Rect& parent) {
         Transform& t = GetTransform();
         t.SetLocalPosition(Vec3(reference_ + a, t.LocalPosition().z));
     }
+    return LocalRectWithin(parent);
+}
+
+Rect UIRect::LocalRectWithin(const Rect& parent) const {
     const Vec2 s = (anchorMax_ - anchorMin_) * parent.Size() + sizeDelta_;
-    const Rect mine{-s.x * pivot_.x, -s.y * pivot_.y, s.x, s.y};
-    for (Transform* child : GetTransform().Children())
-        if (UIRect* r = child->Owner().Get<UIRect>()) r->LayoutWithin(mine);
+    return {-s.x * pivot_.x, -s.y * pivot_.y, s.x, s.y};
 }
 
 void UIRect::ForceUpdate() {

@@ -14,7 +14,13 @@
 //
 // Under a screen-space canvas (Canvas.h) world units are screen pixels, so world corners are pixel
 // positions.
+//
+// The layout pass visits only what may have moved: a rectangle that changes size, anchors or pivot,
+// is made, or is moved to another parent tells the UI system (UISystem.h), which lays out that
+// rectangle and those under it at the next pass and rebuilds the graphics among them whose size changed.
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "host/Bounds.h"
 #include "host/Component.h"
@@ -25,12 +31,14 @@ namespace host {
 
 class Camera;
 class Canvas;
+class UISystem;
 
 class UIRect final : public Component {
     HOST_COMPONENT(UIRect)
 public:
-    UIRect() = default;
-    UIRect(const UIRect&) = default;
+    UIRect() { Enlist(); }
+    UIRect(const UIRect& other);
+    ~UIRect() override;
 
     Vec2 AnchorMin() const { return anchorMin_; }
     void SetAnchorMin(const Vec2& v);
@@ -77,8 +85,12 @@ public:
     // The box around the rectangle's corners in relativeTo's local space.
     static Bounds RelativeBounds(const Transform& relativeTo, const UIRect& rect);
 
+protected:
+    void OnComponentDestroyed() override;
+
 private:
     friend class Canvas;
+    friend class UISystem;
     UIRect* ParentRect() const;
     Rect ParentLocalRect() const;
     Vec2 AnchorReference() const;
@@ -91,6 +103,19 @@ private:
     // Lays out this rectangle and those under it inside parent (its parent's local rectangle): each
     // rectangle's size is worked out once, not again from the root for every one below it.
     void LayoutWithin(const Rect& parent);
+    // This rectangle alone: follows a parent that changed size and returns its own local rectangle.
+    Rect LayOutWithin(const Rect& parent);
+    // Its own local rectangle inside parent, without laying it out.
+    Rect LocalRectWithin(const Rect& parent) const;
+
+    // The rectangles made (or copied) that no UI system has taken in yet, whatever their host.
+    static std::vector<UIRect*>& Unclaimed();
+    // Joins that list.
+    void Enlist();
+    // Leaves that list and the UI system's.
+    void Leave();
+    // Its size, anchors or pivot changed: what lies under it is laid out again at the next pass.
+    void Changed();
 
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};
@@ -100,6 +125,19 @@ private:
     // position less this, until a layout pass catches up with a parent that changed size.
     mutable Vec2 reference_{0.0f};
     mutable bool hasWritten_ = false;
+    // The parent's rectangle as last found, with the parent it was found on (and that parent's
+    // identity, so a parent freed and another made in its place is not taken for it).
+    mutable const Transform* parentSeen_ = nullptr;
+    mutable UIRect* parentRect_ = nullptr;
+    mutable uint32_t parentSlot_ = 0, parentGeneration_ = 0;
+
+    // Kept by the UI system of the rectangle's host: its place in that system's list, and whether it
+    // waits for the next pass. Until taken in, the rectangle waits in the list of new ones instead.
+    static constexpr uint32_t kNowhere = UINT32_MAX;
+    UISystem* system_ = nullptr;
+    uint32_t entry_ = kNowhere;
+    uint32_t unclaimed_ = kNowhere;
+    bool queued_ = false;
 };
 
 }  // namespace host

@@ -458,6 +458,35 @@ public:
 };
 }  // namespace
 
+namespace {
+// Brings a crowd of colliders alive from its first contact: enough to make the world take more room.
+class Spawner : public Behaviour {
+    HOST_COMPONENT(Spawner)
+public:
+    bool spawned = false;
+    void OnContactBegin(Collider& other) override {
+        if (g_contacts) g_contacts->push_back(Name() + ":" + other.Name());
+        if (spawned) return;
+        spawned = true;
+        Host& h = Owner().GetHost();
+        for (int i = 0; i < 300; ++i) {
+            auto& o = h.CreateObject("spawned");
+            o.GetTransform().SetPosition({100.0f + static_cast<float>(i) * 3.0f, 0, 0});
+            o.Add<BoxCollider>();
+        }
+    }
+};
+}  // namespace
+
+// Contacts still waiting to be heard survive a handler that makes the world grow its buffers.
+TEST_F(PhysicsTest, ContactsAfterAHandlerThatBringsCollidersAliveAreAllHeard) {
+    Box("gate", {0, 0, 0}, 0, true, Vec3(4)).Add<Spawner>();
+    for (int i = 0; i < 4; ++i) Box("m" + std::to_string(i), {-1.0f + 0.5f * static_cast<float>(i), 0, 0}, 0);
+    Step();
+    EXPECT_EQ(contacts.size(), 4u);
+    for (const std::string& c : contacts) EXPECT_EQ(c.rfind("gate:m", 0), 0u) << c;
+}
+
 // Systems made while the host walks its systems join from the next phase: the physics that was
 // walking steps once, and the new system first hears the frame's next point.
 TEST_F(PhysicsTest, SystemMadeInAContactHandlerJoinsFromTheNextPhase) {

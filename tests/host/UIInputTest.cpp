@@ -110,6 +110,13 @@ TEST_F(UIFixture, TheTopmostRaycastTargetTakesThePointer) {
     overlay.Refresh();
     Box("cursor", {370, 370, 20, 20}, &overlay.GetTransform());
     EXPECT_EQ(Hit({380, 380}), "cursor");
+
+    // Of two graphics on one object, the later component is on top.
+    Triangle& second = front.Owner().Add<Triangle>();
+    h.GetSystem<UISystem>().RaycastAll({500, 500}, all);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0], &second);
+    EXPECT_EQ(all[1], &front);
 }
 
 TEST_F(UIFixture, ATapReachesTheButtonUnderBothPressAndReleaseInSubscriptionOrder) {

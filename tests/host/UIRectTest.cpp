@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "host/Canvas.h"
+#include <functional>
+#include <vector>
+
 #include "host/Host.h"
+#include "host/Image.h"
 #include "host/Tweens.h"
 #include "host/UIRect.h"
 
@@ -146,6 +150,119 @@ TEST_F(CanvasFixture, CopyingOneRectanglesLayoutOntoAnotherCoversTheSamePixels) 
     EXPECT_NEAR(b.min.y, 210 - 300, 1e-3f);
     EXPECT_NEAR(b.max.x, 310 - 400, 1e-3f);
     EXPECT_NEAR(b.max.y, 250 - 300, 1e-3f);
+}
+
+// The frame's pass lays out and rebuilds only what a change reaches. Whatever the change, after the
+// frame a whole layout of the canvas moves nothing and no graphic has a rebuild left to do.
+struct Change {
+    const char* name;
+    std::function<void(CanvasFixture&, UIRect& panel, UIRect& box, UIRect& other)> apply;
+};
+
+class AfterAFrameNothingIsLeftToLayOut : public CanvasFixture, public ::testing::WithParamInterface<Change> {};
+
+TEST_P(AfterAFrameNothingIsLeftToLayOut, WhateverChanged) {
+    // A panel stretched over the lower-left quarter, a box in its upper-right corner stretched across
+    // its width, and another panel of a different size elsewhere; every one drawn.
+    UIRect& panel = Add("panel", {0, 0}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-20, -20});
+    UIRect& box = Add("box", panel.GetTransform(), {0, 1}, {1, 1}, {1, 1}, {-5, -5}, {-10, 30});
+    UIRect& other = Add("other", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {120, 70});
+    for (UIRect* r : {&panel, &box, &other}) r->Owner().Add<Image>();
+    h.RunFrame(0.016f);
+    GetParam().apply(*this, panel, box, other);
+    h.RunFrame(0.016f);
+
+    std::vector<UIRect*> rects;
+    canvas.Owner().GetAllInChildren(rects, true);
+    std::vector<Image*> images;
+    canvas.Owner().GetAllInChildren(images);
+    std::vector<Vec3> placed;
+    std::vector<uint64_t> built;
+    for (UIRect* r : rects) placed.push_back(r->GetTransform().LocalPosition());
+    for (Image* i : images) built.push_back(i->RebuildCount());
+    canvas.Refresh();
+    for (Image* i : images) i->RebuildIfDirty();
+    for (size_t i = 0; i < rects.size(); ++i) EXPECT_EQ(rects[i]->GetTransform().LocalPosition(), placed[i]) << rects[i]->Name();
+    for (size_t i = 0; i < images.size(); ++i) EXPECT_EQ(images[i]->RebuildCount(), built[i]) << images[i]->Name();
+}
+
+SceneObject& Hidden(UIRect& r) {
+    r.Owner().SetActive(false);
+    return r.Owner();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, AfterAFrameNothingIsLeftToLayOut,
+    ::testing::Values(
+        Change{"ParentSize", [](CanvasFixture&, UIRect& p, UIRect&, UIRect&) { p.SetSizeDelta({40, -60}); }},
+        Change{"ParentAnchors", [](CanvasFixture&, UIRect& p, UIRect&, UIRect&) { p.SetAnchorMax({0.9f, 0.6f}); }},
+        Change{"ParentPivot", [](CanvasFixture&, UIRect& p, UIRect&, UIRect&) { p.SetPivot({0, 1}); }},
+        Change{"ParentOffsets", [](CanvasFixture&, UIRect& p, UIRect&, UIRect&) { p.SetOffsetMin({30, 40}); }},
+        Change{"PixelSize", [](CanvasFixture& f, UIRect&, UIRect&, UIRect&) { f.canvas.SetPixelSize({1280, 720}); }},
+        Change{"ScaleFactor", [](CanvasFixture& f, UIRect&, UIRect&, UIRect&) { f.canvas.scaleFactor = 1.5f; }},
+        Change{"MovedToAnotherParent",
+               [](CanvasFixture&, UIRect&, UIRect& b, UIRect& o) { b.GetTransform().SetParent(&o.GetTransform(), false); }},
+        Change{"MovedInFromOutsideTheCanvas",
+               [](CanvasFixture& f, UIRect&, UIRect& b, UIRect&) {
+                   SceneObject& loose = f.h.CreateObject("loose");
+                   UIRect& r = loose.Add<UIRect>();
+                   r.SetAnchorMax({1, 0.5f});  // stretched: a size of its own only inside a rectangle
+                   r.SetSizeDelta({300, 300});
+                   b.GetTransform().SetParent(&loose.GetTransform(), false);
+                   f.h.RunFrame(0.016f);
+                   b.Owner().Get<UIRect>()->SetAnchorMin({0.5f, 0});
+                   f.h.RunFrame(0.016f);
+                   loose.GetTransform().SetParent(&f.canvas.GetTransform(), false);
+               }},
+        Change{"MadeUnderAParent",
+               [](CanvasFixture& f, UIRect& p, UIRect&, UIRect&) {
+                   f.Add("new", p.GetTransform(), {0, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 20}).Owner().Add<Image>();
+                   p.SetSizeDelta({0, 0});
+               }},
+        Change{"ClonedUnderAnotherParent",
+               [](CanvasFixture& f, UIRect& p, UIRect&, UIRect& o) { f.h.Instantiate(p.Owner(), &o.GetTransform()); }},
+        Change{"RectangleGivenToAHolderOfRectangles",
+               [](CanvasFixture& f, UIRect&, UIRect& b, UIRect&) {
+                   SceneObject& holder = f.h.CreateObject("holder", &f.canvas.GetTransform());
+                   b.GetTransform().SetParent(&holder.GetTransform(), false);
+                   f.h.RunFrame(0.016f);
+                   UIRect& r = holder.Add<UIRect>();
+                   r.SetAnchorMax({1, 1});
+               }},
+        Change{"ParentResizedWhileTheBoxIsHidden",
+               [](CanvasFixture& f, UIRect& p, UIRect& b, UIRect&) {
+                   SceneObject& o = Hidden(b);
+                   f.h.RunFrame(0.016f);
+                   p.SetSizeDelta({100, 100});
+                   f.h.RunFrame(0.016f);
+                   o.SetActive(true);
+               }},
+        Change{"ParentResizedWhileTheCanvasIsOff",
+               [](CanvasFixture& f, UIRect& p, UIRect&, UIRect&) {
+                   f.canvas.Owner().SetActive(false);
+                   f.h.RunFrame(0.016f);
+                   p.SetSizeDelta({100, 100});
+                   f.h.RunFrame(0.016f);
+                   f.canvas.Owner().SetActive(true);
+               }}),
+    [](const ::testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
+
+TEST_F(CanvasFixture, AGraphicMarkedDirtyWhileHiddenIsRebuiltWhenShown) {
+    UIRect& r = Add("r", {0, 0}, {0, 0}, {0, 0}, {10, 10}, {50, 50});
+    Image& image = r.Owner().Add<Image>();
+    h.RunFrame(0.016f);
+    const uint64_t built = image.RebuildCount();
+    h.RunFrame(0.016f);
+    EXPECT_EQ(image.RebuildCount(), built);  // nothing changed
+    r.Owner().SetActive(false);
+    image.color = Color(1, 0, 0, 1);
+    image.SetAllDirty();
+    h.RunFrame(0.016f);
+    EXPECT_EQ(image.RebuildCount(), built);
+    r.Owner().SetActive(true);
+    h.RunFrame(0.016f);
+    EXPECT_EQ(image.RebuildCount(), built + 1);
+    EXPECT_EQ(image.Mesh().Vertices()[0].color, (Color32{255, 0, 0, 255}));
 }
 
 }  // namespace
