@@ -1,9 +1,11 @@
 #include "game/combat/MonsterPose.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "game/combat/Monster.h"
+#include "game/combat/MonsterPoseSystem.h"
 #include "game/data/AnimatorParamater.h"
 #include "host/Host.h"
 
@@ -52,11 +54,15 @@ void MonsterPose::VisitReferences(host::ReferenceVisitor& visitor) {
     }
 }
 
-void MonsterPose::OnLateUpdate() {
+void MonsterPose::OnActivate() { Owner().GetHost().GetSystem<MonsterPoseSystem>().Add(*this); }
+
+void MonsterPose::OnDeactivate() {
+    if (auto* s = Owner().GetHost().FindSystem<MonsterPoseSystem>()) s->Remove(*this);
+}
+
+void MonsterPose::PoseFrame(double now) {
     host::Animator* a = animator.Get();
     if (!a) return;
-    // The frame is this host's: it is the one calling.
-    const double now = host::Host::Current().Time();
     const int32_t state = a->LastTrigger();
     if (a->TriggerCount() != seenTriggers_) {
         seenTriggers_ = a->TriggerCount();
@@ -85,7 +91,8 @@ void MonsterPose::OnLateUpdate() {
     const float pace = m && m->speed > 0 ? m->speed : 1.0f;
     const float stride = t * mo.stride * pace;
     // Attack cycles elapsed: the blows land on the whole numbers, as the attack routine deals them.
-    const double rate = m && m->monsterIndie.AttackSpeed > 0 ? m->monsterIndie.AttackSpeed : 1.0;
+    // (Only an attack reads them: the monster's rate is read only then.)
+    const double rate = attacking && m && m->monsterIndie.AttackSpeed > 0 ? m->monsterIndie.AttackSpeed : 1.0;
     const double cycles = static_cast<double>(since) * rate;
     const float attackA = attacking ? AttackCurve(Frac(cycles)) : 0.0f;
     const float deathK = dead ? std::clamp(since / std::max(death.seconds, 1e-3f), 0.0f, 1.0f) : 0.0f;
@@ -109,49 +116,53 @@ void MonsterPose::OnLateUpdate() {
     lastFlash_ = flash;
     settled_ = !dead || deathK >= 1.0f;
     if (refresh || deferred_.madeFor != parts.size()) RememberSwinging();
+    // A frame that writes the model now (a refresh, a death) first lets the parts' held-back turns
+    // land as they were held, and drops a held pivot, which it overtakes.
+    if (refresh || dead) {
+        deferred_.pivotPending = false;
+        if (deferred_.pending) WritePose();
+    }
+    // The frame's state, kept for the held-back writes (WritePose) and worked from here.
+    SwingState& sw = deferred_.frame;
+    sw.motion = &mo;
+    sw.walking = walking;
+    sw.attacking = attacking;
+    sw.stride = stride;
+    sw.attackA = attackA;
+    sw.cycles = cycles;
+    sw.time = t;
+    sw.now = now;
     // The pivot: a death is written as it plays; alive, its pose is held and written when the model is
-    // next read, and only when it moved.
+    // next read, and only when it moved. While it moves every frame (walking, attacking, hovering,
+    // knocked back) it is not even worked out until then.
     if (auto* p = pivot.Get()) {
         if (dead) {
             deferred_.pivotPending = false;
+            deferred_.pivotHeld = false;
             deferred_.pivot = PivotPose::Unset();
             p->SetLocalPosition({0.0f, hover + (death.lift - hover) * deathE, 0.0f});
             p->SetLocalRotation(glm::slerp(host::Quat(1, 0, 0, 0), Euler(death.euler), deathE));
         } else {
-            float y = hover, z = 0, pitch = mo.lean, roll = 0;
-            if (hover > 0) {
-                y += mo.bob * std::sin(static_cast<float>(now) * mo.flapRate);
-            } else if (walking) {
-                y += mo.bob * std::abs(std::cos(stride));
-                roll = mo.sway * std::sin(stride);
-            } else if (!attacking) {
-                pitch *= 0.5f;  // standing in its row, it straightens up a little
-            }
-            if (attacking) {
-                // Leans back into the wind-up, pitches forward on the blow and eases off after it.
-                const float after = std::max(0.0f, 1.0f - Frac(cycles) / 0.25f);
-                pitch += mo.lunge * (after - 0.4f * attackA);
-            }
-            const float since_hit = static_cast<float>(now - hitAt_);
-            if (since_hit >= 0 && since_hit < mo.knockSeconds) {
-                // Pushed back quickly, then back to its place; only the model moves, the hit boxes stay.
-                constexpr float kPush = 0.06f;
-                const float e = since_hit < kPush ? since_hit / kPush
-                                                  : 1.0f - Smooth((since_hit - kPush) / (mo.knockSeconds - kPush));
-                z -= mo.knockBack * e;
-                pitch -= mo.knockTilt * e;
-            }
-            const PivotPose pose{y, z, pitch, roll};
             if (p != deferred_.pivotOf) {
                 p->SetDeferredPose(this);
                 deferred_.pivotOf = p;
                 deferred_.pivot = PivotPose::Unset();
+                deferred_.pivotHeld = false;
             }
+            const float since_hit = static_cast<float>(now - hitAt_);
+            const bool moving = hover > 0 || walking || attacking || (since_hit >= 0 && since_hit < mo.knockSeconds);
             if (refresh) {
+                const PivotPose pose = AlivePivot(sw);
                 deferred_.pivotPending = false;
+                deferred_.pivotHeld = false;
                 deferred_.pivot = pose;
                 WritePivot(*p, pose);
-            } else if (!(pose == deferred_.pivot)) {
+            } else if (moving) {
+                deferred_.pivotHeld = true;
+                deferred_.pivotPending = true;
+                p->PoseChangedBelow();
+            } else if (const PivotPose pose = AlivePivot(sw); deferred_.pivotHeld || !(pose == deferred_.pivot)) {
+                deferred_.pivotHeld = false;
                 deferred_.pivot = pose;
                 deferred_.pivotPending = true;
                 p->PoseChangedBelow();
@@ -159,12 +170,9 @@ void MonsterPose::OnLateUpdate() {
         }
     }
 
-    const SwingState sw{&mo, walking, attacking, stride, attackA, cycles, t, now};
-
     if (!refresh && deferred_.madeFor != SIZE_MAX) {
         // Between refreshes only the swinging parts move: the frame's state is kept and their turns are
         // worked out from it when the model is next looked at (WritePose).
-        deferred_.frame = sw;
         deferred_.dead = dead;
         if (!dead && (deferred_.kinds & MovingKinds(walking, attacking))) {
             deferred_.pending = true;
@@ -198,22 +206,16 @@ void MonsterPose::OnLateUpdate() {
 }
 
 uint8_t MonsterPose::MovingKinds(bool walking, bool attacking) {
-    uint8_t kinds = 0;
-    for (Swing s : {Swing::Leg, Swing::Arm, Swing::Wing, Swing::Tail, Swing::Head})
-        if (Moves(s, walking, attacking)) kinds |= static_cast<uint8_t>(1u << static_cast<unsigned>(s));
-    return kinds;
-}
-
-bool MonsterPose::Moves(Swing swing, bool walking, bool attacking) {
-    switch (swing) {
-        case Swing::Leg: return walking;
-        case Swing::Arm:
-        case Swing::Head: return walking || attacking;
-        case Swing::Wing:
-        case Swing::Tail: return true;
-        case Swing::None: break;
-    }
-    return false;
+    // Asked every frame: the four answers are worked out once, from Moves.
+    static constexpr auto kinds = [] {
+        std::array<uint8_t, 4> table{};
+        for (unsigned k = 0; k < 4; ++k)
+            for (Swing s : {Swing::Leg, Swing::Arm, Swing::Wing, Swing::Tail, Swing::Head})
+                if (Moves(s, (k & 1) != 0, (k & 2) != 0))
+                    table[k] = static_cast<uint8_t>(table[k] | (1u << static_cast<unsigned>(s)));
+        return table;
+    }();
+    return kinds[(walking ? 1u : 0u) | (attacking ? 2u : 0u)];
 }
 
 host::Vec3 MonsterPose::SwingTurn(const SwingState& st, Swing swing, float phase) {
@@ -295,6 +297,34 @@ void MonsterPose::RememberSwinging() {
         if (auto* tr = parts[deferred_.swinging[k].index].transform.Get()) tr->SetDeferredPose(this);
 }
 
+MonsterPose::PivotPose MonsterPose::AlivePivot(const SwingState& sw) const {
+    const Motion& mo = *sw.motion;
+    float y = hover, z = 0, pitch = mo.lean, roll = 0;
+    if (hover > 0) {
+        y += mo.bob * std::sin(static_cast<float>(sw.now) * mo.flapRate);
+    } else if (sw.walking) {
+        y += mo.bob * std::abs(std::cos(sw.stride));
+        roll = mo.sway * std::sin(sw.stride);
+    } else if (!sw.attacking) {
+        pitch *= 0.5f;  // standing in its row, it straightens up a little
+    }
+    if (sw.attacking) {
+        // Leans back into the wind-up, pitches forward on the blow and eases off after it.
+        const float after = std::max(0.0f, 1.0f - Frac(sw.cycles) / 0.25f);
+        pitch += mo.lunge * (after - 0.4f * sw.attackA);
+    }
+    const float since_hit = static_cast<float>(sw.now - hitAt_);
+    if (since_hit >= 0 && since_hit < mo.knockSeconds) {
+        // Pushed back quickly, then back to its place; only the model moves, the hit boxes stay.
+        constexpr float kPush = 0.06f;
+        const float e = since_hit < kPush ? since_hit / kPush
+                                          : 1.0f - Smooth((since_hit - kPush) / (mo.knockSeconds - kPush));
+        z -= mo.knockBack * e;
+        pitch -= mo.knockTilt * e;
+    }
+    return {y, z, pitch, roll};
+}
+
 void MonsterPose::WritePivot(host::Transform& pivot, const PivotPose& pose) {
     pivot.SetLocalPosition({0.0f, pose.y, pose.z});
     pivot.SetLocalRotation(Turn(pose.pitch, {1, 0, 0}) * Turn(pose.roll, {0, 0, 1}));
@@ -305,6 +335,11 @@ void MonsterPose::WritePose() {
     if (!pivotDue && !partsDue) return;
     // First: the writes below come back here through the transforms.
     deferred_.pivotPending = deferred_.pending = false;
+    if (pivotDue && deferred_.pivotHeld) {
+        // The frame's pivot, worked out from the state the frame kept (hitAt_ moves only with it).
+        deferred_.pivot = AlivePivot(deferred_.frame);
+        deferred_.pivotHeld = false;
+    }
     if (pivotDue)
         if (auto* p = pivot.Get()) WritePivot(*p, deferred_.pivot);
     const SwingState& sw = deferred_.frame;

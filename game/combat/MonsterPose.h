@@ -6,6 +6,9 @@
 // the ground. The parts' colours are their own, tinted by the material the monster gives its skin
 // renderer (living or dead) and flashed on a hit.
 //
+// The frame's pose is worked out by MonsterPoseSystem, once a frame after the late update, for every
+// live pose in one pass.
+//
 // Between changes of state or colour only the parts that swing move: the frame's state is held here
 // and their turns are worked out from it and written to their transforms when anything next reads (or
 // writes) the model's poses, so a frame nobody draws leaves the limbs untouched.
@@ -20,6 +23,7 @@
 #include "host/Transform.h"
 
 class Monster;
+class MonsterPoseSystem;
 
 class MonsterPose : public host::Behaviour, public host::DeferredPose {
     HOST_COMPONENT(MonsterPose)
@@ -40,7 +44,9 @@ public:
     };
     // How the type moves (designer data); angles in degrees, lengths in world units.
     struct Motion {
+        // First the two a walking or attacking frame reads; the rest only when the pose is written.
         float stride = 8.0f;    // walk cycle, radians per second of animation time
+        float knockSeconds = 0.3f;
         float legSwing = 30.0f;
         float armSwing = 20.0f;
         float bob = 0.08f;      // the body rises this much on each step
@@ -55,7 +61,6 @@ public:
         float nod = 6.0f;       // head, per step
         float knockBack = 0.35f;  // the model is pushed back this far on a hit, then returns
         float knockTilt = 12.0f;
-        float knockSeconds = 0.3f;
     };
     struct Death {
         host::Vec3 euler{-85.0f, 0.0f, 0.0f};  // the body's final turn about its feet
@@ -64,20 +69,22 @@ public:
         float lift = 0.0f;  // the body's height once lying, so its lowest point rests on the ground
     };
 
+    // In the order a frame reads them, so that with the state below they take few lines; the death
+    // and most of the motion are read only when the pose is written.
     host::Ref<host::Animator> animator;
     host::Ref<host::MeshRenderer> skin;
     host::Ref<host::Transform> pivot;  // carries the parts; bobbed, knocked back, tipped over after death
     host::Ref<Monster> monster;        // the hit count and attack rate; without one there is no flinch
     float hover = 0;                   // the pivot's resting height (flyers)
+    std::vector<Part> parts;
     Motion motion;
     Death death;
-    std::vector<Part> parts;
 
     MonsterPose() = default;
     MonsterPose(const MonsterPose&) = default;
 
-    int ExecutionOrder() const override { return 100; }
-    void OnLateUpdate() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
 
     void VisitReferences(host::ReferenceVisitor& visitor) override;
     void WritePose() override;
@@ -87,6 +94,18 @@ public:
     static float AttackCurve(float u);
 
 private:
+    friend class MonsterPoseSystem;
+    // The frame's pose, from the controller's state, at the host's time now; MonsterPoseSystem calls
+    // it once a frame.
+    void PoseFrame(double now);
+    // Where this pose sits in its system's list; a copy is in none.
+    struct Listed {
+        size_t at = SIZE_MAX;
+        Listed() = default;
+        Listed(const Listed&) {}
+        Listed& operator=(const Listed&) { return *this; }
+    };
+    Listed listed_;
     // What a swing's turn depends on, for one frame.
     struct SwingState {
         const Motion* motion;
@@ -103,6 +122,8 @@ private:
         bool operator==(const PivotPose&) const = default;
     };
     static void WritePivot(host::Transform& pivot, const PivotPose& pose);
+    // The pivot's pose while alive in a frame of this state.
+    PivotPose AlivePivot(const SwingState& state) const;
     // The frame's inputs, packed and read once: the pose is worked out from these and the model is
     // written only where they say it changed. The skin's tint and the flash are read again only when
     // the monster hands its skin another material or the controller's parameters move.
@@ -131,15 +152,16 @@ private:
             Swing swing = Swing::None;
         };
         SwingState frame{};
+        size_t madeFor = SIZE_MAX - 1;  // parts.size() the list was made for; SIZE_MAX: too many
+        const host::Transform* pivotOf = nullptr;  // the pivot this pose is the writer of
         bool dead = false;
         bool pending = false;
+        bool pivotPending = false;
+        bool pivotHeld = false;  // pivot is not worked out yet: it is the frame's (frame) when written
+        uint8_t kinds = 0;  // the swings the list holds, one bit each
         // The pivot's pose while alive, held the same way and written only when it changed.
         PivotPose pivot = PivotPose::Unset();
-        bool pivotPending = false;
-        const host::Transform* pivotOf = nullptr;  // the pivot this pose is the writer of
-        uint8_t kinds = 0;  // the swings the list holds, one bit each
         size_t count = 0;
-        size_t madeFor = SIZE_MAX - 1;  // parts.size() the list was made for; SIZE_MAX: too many
         Swinging swinging[kMax];
         Deferred() = default;
         Deferred(const Deferred&) {}
@@ -149,11 +171,22 @@ private:
             pending = false;
             pivot = PivotPose::Unset();
             pivotPending = false;
+            pivotHeld = false;
             pivotOf = nullptr;
             return *this;
         }
     };
-    static bool Moves(Swing swing, bool walking, bool attacking);
+    static constexpr bool Moves(Swing swing, bool walking, bool attacking) {
+        switch (swing) {
+            case Swing::Leg: return walking;
+            case Swing::Arm:
+            case Swing::Head: return walking || attacking;
+            case Swing::Wing:
+            case Swing::Tail: return true;
+            case Swing::None: break;
+        }
+        return false;
+    }
     // The swings that move in a state, one bit each.
     static uint8_t MovingKinds(bool walking, bool attacking);
     static host::Vec3 SwingTurn(const SwingState& state, Swing swing, float phase);
