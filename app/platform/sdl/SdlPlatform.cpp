@@ -6,6 +6,10 @@
 
 #include "app/LeakCheckSupport.h"
 
+namespace {
+constexpr int kMinimumSide = 320;  // pixels: the narrowest phone held upright
+}  // namespace
+
 std::unique_ptr<Platform> MakePlatform() { return std::make_unique<SdlPlatform>(); }
 
 SdlAudio::~SdlAudio() {
@@ -69,8 +73,10 @@ Platform::OpenResult SdlPlatform::Open(const WindowRequest& request, std::string
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (request.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("Gatekeeper", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, request.width,
-                               request.height, flags);
+    // The window is made at least as large as it may be resized to: a smaller size asked for would be
+    // grown by the minimum below, and some video drivers would go on reporting the size first asked.
+    window_ = SDL_CreateWindow("Gatekeeper", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(request.width, kMinimumSide), std::max(request.height, kMinimumSide), flags);
     if (!window_) {
         why = SDL_GetError();
         return OpenResult::NoDisplay;
@@ -87,7 +93,7 @@ Platform::OpenResult SdlPlatform::Open(const WindowRequest& request, std::string
         return OpenResult::NoDisplay;
     }
     SDL_GL_SetSwapInterval(request.vsync ? 1 : 0);
-    SDL_SetWindowMinimumSize(window_, 320, 320);
+    SDL_SetWindowMinimumSize(window_, kMinimumSide, kMinimumSide);
     return OpenResult::Ok;
 }
 
