@@ -34,7 +34,8 @@ public:
 class MonsterPoseSystemTest : public ::testing::Test {
 protected:
     std::unique_ptr<host::Host> host_ = std::make_unique<host::Host>();
-    std::vector<host::SceneObject*> monsters_;
+    // References, not pointers: a destroyed monster's memory goes at the end of its frame.
+    std::vector<host::Ref<host::SceneObject>> monsters_;
     Meddler* meddler_ = nullptr;
 
     // A rig with a controller, a pivot and one swinging leg, cloned n times.
@@ -59,15 +60,16 @@ protected:
     void Walk(int i) { monsters_[i]->Get<host::Animator>()->SetTrigger(AnimatorParamater::Move); }
     host::Quat Leg(int i) { return Pose(i).parts[0].transform->LocalRotation(); }
     size_t Listed() { return host_->GetSystem<MonsterPoseSystem>().Count(); }
+    bool Live(size_t i) { return monsters_[i] && monsters_[i]->IsAlive(); }
     // Whether each monster's leg turned over one frame.
     std::vector<bool> Stepped() {
         std::vector<host::Quat> before;
         for (size_t i = 0; i < monsters_.size(); ++i)
-            before.push_back(monsters_[i]->IsAlive() ? Leg(static_cast<int>(i)) : host::Quat{});
+            before.push_back(Live(i) ? Leg(static_cast<int>(i)) : host::Quat{});
         host_->RunFrame(kDt);
         std::vector<bool> moved;
         for (size_t i = 0; i < monsters_.size(); ++i)
-            moved.push_back(monsters_[i]->IsAlive() && !(Leg(static_cast<int>(i)) == before[i]));
+            moved.push_back(Live(i) && !(Leg(static_cast<int>(i)) == before[i]));
         return moved;
     }
 };
