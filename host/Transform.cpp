@@ -1,6 +1,7 @@
 #include "host/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "host/Host.h"
 #include "host/SceneObject.h"
@@ -13,9 +14,7 @@ Transform::Transform(const Transform& other)
       localRotation_(other.localRotation_),
       localScale_(other.localScale_) {}
 
-uint64_t Transform::NewestChange() const {
-    Settle();
-    if (checkedAt_ == poseEpoch_) return chainNewest_;
+uint64_t Transform::WalkChain() const {
     const uint64_t before = poseEpoch_;
     uint64_t newest = 0;
     for (const Transform* t = this; t; t = t->parent_) {
@@ -30,14 +29,6 @@ uint64_t Transform::NewestChange() const {
     return newest;
 }
 
-// Setting the value already held changes nothing: poses written every frame whether or not they
-// moved (animation rest poses) keep their subtree's matrices and pose versions.
-void Transform::SetLocalPosition(const Vec3& p) {
-    Settle();
-    if (p == localPosition_) return;
-    localPosition_ = p;
-    Touch();
-}
 void Transform::SetLocalRotation(const Quat& q) {
     Settle();
     if (q == localRotation_) return;  // before normalising, which may move the last bit
@@ -46,25 +37,32 @@ void Transform::SetLocalRotation(const Quat& q) {
     localRotation_ = n;
     Touch();
 }
-void Transform::SetLocalScale(const Vec3& s) {
-    Settle();
-    if (s == localScale_) return;
-    localScale_ = s;
-    Touch();
+
+namespace {
+
+// Four floats worked on at once. Each lane does exactly the float operations the scalar code would,
+// in the same order, so results are the same to the bit; it only spares the calls and the
+// one-at-a-time arithmetic.
+using Lanes = float __attribute__((vector_size(16)));
+
+inline Lanes Load(const Vec4& v) {
+    Lanes r;
+    std::memcpy(&r, &v, sizeof r);
+    return r;
+}
+inline void Store(Vec4& v, Lanes r) { std::memcpy(&v, &r, sizeof r); }
+inline Lanes Splat(float x) { return Lanes{x, x, x, x}; }
+
+// A column of a parent matrix (columns a0..a3) times a local column: a0*c.x + a1*c.y + a2*c.z +
+// a3*c.w, summed left to right as the matrix product does. The last term stays even where c.w is
+// zero: adding a zero may turn a negative zero positive.
+inline Lanes Column(Lanes a0, Lanes a1, Lanes a2, Lanes a3, Lanes c) {
+    return a0 * Splat(c[0]) + a1 * Splat(c[1]) + a2 * Splat(c[2]) + a3 * Splat(c[3]);
 }
 
-const Mat4& Transform::LocalToWorld() const {
-    uint64_t newest;
-    return World(newest);
-}
+}  // namespace
 
-const Mat4& Transform::World(uint64_t& newest) const {
-    Settle();
-    read_ = true;
-    if (checkedAt_ == poseEpoch_ && builtFrom_ == chainNewest_) {
-        newest = chainNewest_;
-        return world_;
-    }
+const Mat4& Transform::Rebuild(uint64_t& newest) const {
     const uint64_t before = poseEpoch_;
     const Mat4* parentWorld = nullptr;
     newest = changed_;
@@ -74,13 +72,32 @@ const Mat4& Transform::World(uint64_t& newest) const {
         newest = std::max(newest, above);
     }
     if (newest != builtFrom_) {
-        // Rotation columns scaled, translation last: the product of the three matrices, built directly.
-        Mat4 local = glm::mat4_cast(localRotation_);
-        local[0] *= localScale_.x;
-        local[1] *= localScale_.y;
-        local[2] *= localScale_.z;
-        local[3] = Vec4(localPosition_, 1.0f);
-        world_ = parentWorld ? *parentWorld * local : local;
+        // The local matrix: the rotation's columns (with a zero last row) each times its scale,
+        // then the position; the same terms as the rotation matrix of the quaternion.
+        const Quat& q = localRotation_;
+        const float qxx = q.x * q.x, qyy = q.y * q.y, qzz = q.z * q.z;
+        const float qxz = q.x * q.z, qxy = q.x * q.y, qyz = q.y * q.z;
+        const float qwx = q.w * q.x, qwy = q.w * q.y, qwz = q.w * q.z;
+        const Lanes c0 = Lanes{1.0f - 2.0f * (qyy + qzz), 2.0f * (qxy + qwz), 2.0f * (qxz - qwy), 0.0f} *
+                         Splat(localScale_.x);
+        const Lanes c1 = Lanes{2.0f * (qxy - qwz), 1.0f - 2.0f * (qxx + qzz), 2.0f * (qyz + qwx), 0.0f} *
+                         Splat(localScale_.y);
+        const Lanes c2 = Lanes{2.0f * (qxz + qwy), 2.0f * (qyz - qwx), 1.0f - 2.0f * (qxx + qyy), 0.0f} *
+                         Splat(localScale_.z);
+        const Lanes c3 = Lanes{localPosition_.x, localPosition_.y, localPosition_.z, 1.0f};
+        if (parentWorld) {
+            const Mat4& a = *parentWorld;
+            const Lanes a0 = Load(a[0]), a1 = Load(a[1]), a2 = Load(a[2]), a3 = Load(a[3]);
+            Store(world_[0], Column(a0, a1, a2, a3, c0));
+            Store(world_[1], Column(a0, a1, a2, a3, c1));
+            Store(world_[2], Column(a0, a1, a2, a3, c2));
+            Store(world_[3], Column(a0, a1, a2, a3, c3));
+        } else {
+            Store(world_[0], c0);
+            Store(world_[1], c1);
+            Store(world_[2], c2);
+            Store(world_[3], c3);
+        }
         builtFrom_ = newest;
     }
     chainNewest_ = newest;

@@ -37,7 +37,14 @@ public:
         Settle();
         return localPosition_;
     }
-    void SetLocalPosition(const Vec3& p);
+    // Setting the value already held changes nothing: poses written every frame whether or not they
+    // moved (animation rest poses) keep their subtree's matrices and pose versions.
+    void SetLocalPosition(const Vec3& p) {
+        Settle();
+        if (p == localPosition_) return;
+        localPosition_ = p;
+        Touch();
+    }
     Quat LocalRotation() const {
         Settle();
         return localRotation_;
@@ -49,7 +56,12 @@ public:
         Settle();
         return localScale_;
     }
-    void SetLocalScale(const Vec3& s);
+    void SetLocalScale(const Vec3& s) {
+        Settle();
+        if (s == localScale_) return;
+        localScale_ = s;
+        Touch();
+    }
 
     Vec3 Position() const {
         // A root's world position is its local one, with no matrix to build (read all the same).
@@ -68,7 +80,10 @@ public:
     Vec3 LossyScale() const;
     void SetPositionAndRotation(const Vec3& p, const Quat& q);
 
-    const Mat4& LocalToWorld() const;
+    const Mat4& LocalToWorld() const {
+        uint64_t newest;
+        return World(newest);
+    }
     Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
     Vec3 TransformPoint(const Vec3& p) const;
     Vec3 InverseTransformPoint(const Vec3& p) const;
@@ -138,9 +153,25 @@ private:
     }
     static constexpr uint64_t kNever = UINT64_MAX;
     // The newest stamp of this transform and its ancestors (their deferred poses written first).
-    uint64_t NewestChange() const;
+    uint64_t NewestChange() const {
+        Settle();
+        if (checkedAt_ == poseEpoch_) [[likely]]
+            return chainNewest_;
+        return WalkChain();
+    }
+    uint64_t WalkChain() const;
     // The world matrix, and in newest the stamp it was built from.
-    const Mat4& World(uint64_t& newest) const;
+    const Mat4& World(uint64_t& newest) const {
+        Settle();
+        read_ = true;
+        if (checkedAt_ == poseEpoch_ && builtFrom_ == chainNewest_) [[likely]] {
+            newest = chainNewest_;
+            return world_;
+        }
+        return Rebuild(newest);
+    }
+    // World() when the chain has to be walked, building the matrix again if a stamp in it is newer.
+    const Mat4& Rebuild(uint64_t& newest) const;
     // In the order a read of the world pose meets them, so one that finds it built touches the
     // fewest lines: the writer and the stamps, the parent and the local pose, then the matrix.
     DeferredPose* deferred_ = nullptr;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+#include <vector>
+
 #include "host/Host.h"
 #include "host/Transform.h"
 
@@ -90,4 +94,51 @@ TEST(TransformTest, ADeepChainSeesEveryChangeAboveIt) {
     root.SetPosition({9, 9, 9});
     EXPECT_EQ(leaf.PoseVersion(), version) << "the old root is no longer above it";
     expect({0, 0, 5}, "the old root moved");
+}
+
+// The world matrix is the parent's world matrix times the local one (rotation columns scaled, then
+// the position), to the bit, the signs of zeros included: caches and replays compare poses exactly.
+TEST(TransformTest, WorldMatricesAreTheExactProductOfTheChainsLocalMatrices) {
+    Host host;
+    std::mt19937 rng(7);
+    auto pick = [&](std::initializer_list<float> special, float range) {
+        std::uniform_int_distribution<size_t> which(0, special.size() * 2);
+        const size_t i = which(rng);
+        if (i < special.size()) return *(special.begin() + i);
+        return std::uniform_real_distribution<float>(-range, range)(rng);
+    };
+    auto pose = [&](Transform& t) {
+        t.SetLocalPosition({pick({0.0f, -0.0f, 1.0f}, 50), pick({0.0f, -0.0f}, 50), pick({-0.0f, 3.0f}, 50)});
+        const Quat axes[] = {kIdentity, Quat(-1, 0, 0, 0), Quat(1, -0.0f, -0.0f, -0.0f), Quat(0, 1, 0, 0),
+                             Quat(0, -0.0f, 0, 1), Quat(0.5f, -0.5f, 0.5f, -0.5f)};
+        std::uniform_int_distribution<size_t> axis(0, std::size(axes) * 2);
+        const size_t a = axis(rng);
+        t.SetLocalRotation(a < std::size(axes) ? axes[a]
+                                               : Quat(pick({}, 1), pick({}, 1), pick({}, 1), pick({}, 1)));
+        t.SetLocalScale({pick({1.0f, -1.0f, 0.0f, -0.0f}, 4), pick({1.0f, -2.0f}, 4), pick({1.0f, -0.0f}, 4)});
+    };
+    auto reference = [](auto& self, const Transform& t) -> Mat4 {
+        Mat4 local = glm::mat4_cast(t.LocalRotation());
+        local[0] *= t.LocalScale().x;
+        local[1] *= t.LocalScale().y;
+        local[2] *= t.LocalScale().z;
+        local[3] = Vec4(t.LocalPosition(), 1.0f);
+        return t.Parent() ? self(self, *t.Parent()) * local : local;
+    };
+    for (int chain = 0; chain < 200; ++chain) {
+        std::vector<Transform*> links{&host.CreateObject("link").GetTransform()};
+        const int depth = 1 + chain % 9;
+        for (int i = 1; i < depth; ++i) links.push_back(&host.CreateObject("link", links.back()).GetTransform());
+        for (int round = 0; round < 3; ++round) {
+            // Re-pose some links (first all of them), then read from a random one down.
+            for (size_t i = 0; i < links.size(); ++i)
+                if (round == 0 || rng() % 3 == 0) pose(*links[i]);
+            for (size_t i = rng() % links.size(); i < links.size(); ++i) {
+                const Mat4 expected = reference(reference, *links[i]);
+                ASSERT_EQ(std::memcmp(&links[i]->LocalToWorld(), &expected, sizeof expected), 0)
+                    << "chain " << chain << " link " << i << " round " << round;
+            }
+        }
+        host.Destroy(links.front()->Owner());
+    }
 }
