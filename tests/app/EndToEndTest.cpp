@@ -27,10 +27,17 @@ struct EndToEndTest : ::testing::Test {
     std::string dir;
     void SetUp() override {
         // Other checkouts on this machine run these tests too: the process id keeps their folders apart.
-        dir = ::testing::TempDir() + "gk_e2e_" + std::to_string(getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        // A parameterised test's name holds a '/': one folder each, not one inside another.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir = ::testing::TempDir() + "gk_e2e_" + std::to_string(getpid()) + "_" + name;
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
+    }
+    // A passing test leaves nothing behind; a failing one keeps its pictures and output to look at.
+    void TearDown() override {
+        std::error_code ignored;
+        if (!HasFailure()) std::filesystem::remove_all(dir, ignored);
     }
     // Runs gatekeeper with the given arguments; the exit code.
     int Run(const std::string& args, const std::string& script = {}) {

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -40,8 +41,13 @@ struct FakeProgress : ProgressStore {
 
 struct SaveFileTest : ::testing::Test {
     // One folder per test: CTest runs the cases of this file as parallel processes.
-    std::string dir = ::testing::TempDir() + "gk_save_test_" + std::to_string(getpid()) + "_" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    // (A parameterised case's name holds a '/': one folder each, not one inside another.)
+    std::string dir = ::testing::TempDir() + "gk_save_test_" + std::to_string(getpid()) + "_" + FolderName();
+    static std::string FolderName() {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        return name;
+    }
     std::string path = dir + "/progress.json";
     void SetUp() override {
         fs::remove_all(dir);
